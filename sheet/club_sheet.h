@@ -1,0 +1,120 @@
+#pragma once
+
+// The club sheet engine.
+//
+// A ClubSheet is the whole state of the program: twelve rows of clubs (1 iron to lob
+// wedge) with eight text columns each, eight input texts, and seven buttons whose
+// captions and tags hold the set start, the trim direction and the four fill switches.
+// Every value lives as text. Writing a text that differs from the cell's current text
+// runs the operation bound to that cell synchronously, inside the write, so a fill that
+// rewrites its own column re-enters itself until a write leaves a text as it was.
+//
+// The window layer owns one ClubSheet, hands every user edit to set_text(), calls the
+// operations (fills.h, trims.h, swing_weight.h, recalculation.h) on clicks, and learns
+// of every text and caption that changed through one SheetObserver. Nothing here knows
+// of windows; the engine uses the standard library only.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sheet {
+
+// The eight columns of the sheet, one cell per row.
+enum class Column : std::uint8_t {
+    Text1,  // club length, inches
+    Text2,  // head weight, grams
+    Text3,  // shaft weight, grams
+    Text4,  // grip weight, grams
+    Text5,  // swing weight, a letter and a number
+    Text6,  // moment of inertia, grams times square inches
+    Text7,  // tip trim, inches
+    Text8,  // butt trim, inches
+};
+
+// The eight single inputs beside the sheet.
+enum class Input : std::uint8_t {
+    Text9,   // raw shaft length, inches
+    Text10,  // raw shaft weight, grams
+    Text11,  // raw shaft tip trim for flex, inches
+    Text12,  // club to club length change, inches
+    Text13,  // club to club tip trim, inches
+    Text14,  // head to head weight change, grams
+    Text15,  // grip weight, grams
+    Text16,  // club length minus shaft length, inches
+};
+
+// The seven buttons; their captions and tags carry the selectors and switches.
+enum class Button : std::uint8_t {
+    Command1,  // set start selector
+    Command2,  // CALCULATE
+    Command3,  // trim direction selector
+    Command4,  // fill switch of the club lengths
+    Command5,  // fill switch of the shaft weights
+    Command6,  // fill switch of the head weights
+    Command7,  // fill switch of the grip weights
+};
+
+inline constexpr int row_count = 12;
+inline constexpr int column_count = 8;
+inline constexpr int input_count = 8;
+inline constexpr int button_count = 7;
+
+// Told of every text and caption that really changed, right after the new text is in
+// place and before the operation bound to the cell runs. Writes that leave a text as it
+// was, and tags, are never reported.
+class SheetObserver {
+public:
+    virtual ~SheetObserver() = default;
+    virtual void cell_changed(Column column, int row, std::string_view text) = 0;
+    virtual void input_changed(Input input, std::string_view text) = 0;
+    virtual void caption_changed(Button button, std::string_view caption) = 0;
+};
+
+class ClubSheet {
+public:
+    // Every text, caption and tag at its default. Raises no notification.
+    ClubSheet();
+
+    // Rows outside 0..11 hold nothing: reading one gives the empty text, writing one
+    // does nothing.
+    [[nodiscard]] const std::string& text(Column column, int row) const;
+    void set_text(Column column, int row, std::string_view text);
+
+    [[nodiscard]] const std::string& text(Input input) const;
+    void set_text(Input input, std::string_view text);
+
+    [[nodiscard]] const std::string& caption(Button button) const;
+    void set_caption(Button button, std::string_view caption);
+    [[nodiscard]] const std::string& tag(Button button) const;
+    void set_tag(Button button, std::string_view tag);
+
+    // The fixed captions of the labels: the row's club name (which is also how an
+    // operation tells the clubs apart), the column headers and the input labels.
+    [[nodiscard]] static std::string_view row_label(int row);
+    [[nodiscard]] static std::string_view column_header(Column column);
+    [[nodiscard]] static std::string_view input_label(Input input);
+
+    // At most one observer; nullptr removes it. The sheet does not own it.
+    void set_observer(SheetObserver* observer) { observer_ = observer; }
+
+    // The two numeric variables every operation may use, both single precision.
+    // grams_per_inch is the raw shaft's weight per inch; temp is the scratch value of
+    // the shaft weight fill and the swing weight.
+    float grams_per_inch = 0.0f;
+    float temp = 0.0f;
+
+private:
+    struct ButtonState {
+        std::string caption;
+        std::string tag;
+    };
+
+    std::array<std::array<std::string, row_count>, column_count> cells_;
+    std::array<std::string, input_count> inputs_;
+    std::array<ButtonState, button_count> buttons_;
+    SheetObserver* observer_ = nullptr;
+};
+
+}  // namespace sheet

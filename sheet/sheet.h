@@ -1,0 +1,11 @@
+#pragma once
+
+// Everything a caller of the engine needs: the sheet (club_sheet.h, which explains how
+// the engine works), the number rules and every operation.
+
+#include "club_sheet.h"
+#include "fills.h"
+#include "number_rules.h"
+#include "recalculation.h"
+#include "swing_weight.h"
+#include "trims.h"

@@ -1,0 +1,188 @@
+#include "trims.h"
+
+#include "number_rules.h"
+#include "precision.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sheet {
+namespace {
+
+using enum Column;
+using enum Input;
+using enum Button;
+
+enum class TrimDirection { forward, off, reverse };
+
+std::optional<TrimDirection> trim_direction(const ClubSheet& sheet)
+{
+    const std::string& tag = sheet.tag(Command3);
+    if (tag == "1") {
+        return TrimDirection::forward;
+    }
+    if (tag == "3") {
+        return TrimDirection::reverse;
+    }
+    if (tag == "2") {
+        return TrimDirection::off;
+    }
+    return std::nullopt;
+}
+
+// Clubs are told apart by their row label: 1 to 9 for the irons, 0 for any other
+// label (the wedges).
+constexpr int not_an_iron = 0;
+
+int iron_number(std::string_view label)
+{
+    constexpr std::array<std::string_view, 9> iron_labels = {
+        "1 IRON", "2 IRON", "3 IRON", "4 IRON", "5 IRON", "6 IRON", "7 IRON", "8 IRON", "9 IRON",
+    };
+    for (std::size_t i = 0; i < iron_labels.size(); ++i) {
+        if (label == iron_labels[i]) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return not_an_iron;
+}
+
+// The irons before the set start keep their trims.
+bool is_before_set_start(const ClubSheet& sheet, int iron)
+{
+    const std::string& set_start = sheet.tag(Command1);
+    if (iron == 1) {
+        return set_start != "1";
+    }
+    if (iron == 2) {
+        return set_start == "3";
+    }
+    return false;
+}
+
+// How many club-to-club steps the tip trim adds; empty for the 1 iron going forward,
+// whose tip trim is the raw tip trim alone.
+std::optional<double> tip_trim_steps(TrimDirection direction, int iron)
+{
+    if (direction == TrimDirection::forward) {
+        if (iron == 1) {
+            return std::nullopt;
+        }
+        return iron == not_an_iron ? 9.0 : iron - 1.0;
+    }
+    return iron == not_an_iron ? 0.0 : 10.0 - iron;
+}
+
+std::optional<double> tip_trim(const ClubSheet& sheet, TrimDirection direction, int iron)
+{
+    const std::optional<double> raw_tip_trim = read_lenient(sheet.text(Text11));
+    if (!raw_tip_trim) {
+        return std::nullopt;
+    }
+    const std::optional<double> steps = tip_trim_steps(direction, iron);
+    if (!steps) {
+        return raw_tip_trim;
+    }
+    const std::optional<double> tip_trim_step = read_lenient(sheet.text(Text13));
+    if (!tip_trim_step) {
+        return std::nullopt;
+    }
+    return finite(*raw_tip_trim + *tip_trim_step * *steps);
+}
+
+std::optional<double> butt_trim(const ClubSheet& sheet, TrimDirection direction, int iron,
+                                int row)
+{
+    // The tip trim is read back from its cell: its written text is what counts, and in
+    // the off direction the cell holds whatever was last put there.
+    const std::optional<double> raw_length = read_lenient(sheet.text(Text9));
+    const std::optional<double> tip_trim_back = read_lenient(sheet.text(Text7, row));
+    if (!raw_length || !tip_trim_back) {
+        return std::nullopt;
+    }
+    // The remaining shaft length is a single: its rounding shows in the butt trims
+    // when raw length minus tip trim has no exact single value (41 - 1.3).
+    const std::optional<float> remaining_shaft_length = to_single(*raw_length - *tip_trim_back);
+    if (!remaining_shaft_length) {
+        return std::nullopt;
+    }
+    const std::optional<double> club_length = read_lenient(sheet.text(Text1, row));
+    // Going forward, the 1 and 2 iron insist on a length difference that is a number.
+    const bool strict = direction == TrimDirection::forward && (iron == 1 || iron == 2);
+    const std::optional<double> length_difference =
+        strict ? read_strict(sheet.text(Text16)) : read_lenient(sheet.text(Text16));
+    if (!club_length || !length_difference) {
+        return std::nullopt;
+    }
+    const double shaft_length = *club_length - *length_difference;
+    return finite(double{*remaining_shaft_length} - shaft_length);
+}
+
+struct SelectorStep {
+    std::string_view tag_before;
+    std::string_view caption_after;
+    std::string_view tag_after;
+};
+
+void step_selector(ClubSheet& sheet, Button selector, const std::array<SelectorStep, 3>& cycle)
+{
+    for (const SelectorStep& step : cycle) {
+        if (sheet.tag(selector) == step.tag_before) {
+            sheet.set_caption(selector, step.caption_after);
+            sheet.set_tag(selector, step.tag_after);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void compute_trims(ClubSheet& sheet)
+{
+    const std::optional<TrimDirection> direction = trim_direction(sheet);
+    if (!direction) {
+        return;
+    }
+    for (int row = 0; row < row_count; ++row) {
+        const int iron = iron_number(ClubSheet::row_label(row));
+        if (is_before_set_start(sheet, iron)) {
+            continue;
+        }
+        if (*direction != TrimDirection::off) {
+            const std::optional<double> tip = tip_trim(sheet, *direction, iron);
+            if (!tip) {
+                // No butt trim can follow from a tip trim that could not be formed.
+                sheet.set_text(Text7, row, "");
+                sheet.set_text(Text8, row, "");
+                continue;
+            }
+            sheet.set_text(Text7, row, format_plain(*tip));
+        }
+        const std::optional<double> butt = butt_trim(sheet, *direction, iron, row);
+        sheet.set_text(Text8, row, butt ? format_plain(*butt) : std::string());
+    }
+}
+
+void cycle_trim_direction(ClubSheet& sheet)
+{
+    step_selector(sheet, Command3,
+                  {{
+                      {"1", "OFF", "2"},
+                      {"2", "LOB WEDGE THRU  1 IRON TIP TRIM", "3"},
+                      {"3", "1 IRON THRU LOB WEDGE TIP TRIM", "1"},
+                  }});
+}
+
+void cycle_set_start(ClubSheet& sheet)
+{
+    step_selector(sheet, Command1,
+                  {{
+                      {"3", "CALCULATE 1 IRON - LOB WEDGE", "1"},
+                      {"1", "CALCULATE 2 IRON - LOB WEDGE", "2"},
+                      {"2", "CALCULATE 3 IRON - LOB WEDGE", "3"},
+                  }});
+}
+
+}  // namespace sheet

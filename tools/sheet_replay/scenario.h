@@ -1,0 +1,118 @@
+#pragma once
+
+// Scenario files: a sheet driven line by line, with expectations of what it holds.
+//
+//   set TARGET TEXT            a user edit of a cell (Text1[r]..Text8[r]) or input (Text9..Text16)
+//   caption CommandN TEXT      set a button's caption; tag CommandN TEXT its tag
+//   click CommandN             what a click on the button runs
+//   call OPERATION [ROW]       one operation by name; call toggle_fill_switch CommandN
+//   expect TARGET TEXT         expect CommandN CAPTION TAG         expect grams_per_inch VALUE
+//   dump                       every text, caption and tag, and grams_per_inch
+//
+// Texts are JSON string literals; fields are separated by one blank; blank lines and
+// lines starting with # are ignored. The whole file is checked before anything runs.
+
+#include "club_sheet.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace scenario {
+
+struct Cell {
+    sheet::Column column;
+    int row;
+};
+using TextBox = std::variant<Cell, sheet::Input>;
+
+enum class Operation : std::uint8_t {
+    update_grams_per_inch,
+    fill_club_lengths,
+    fill_head_weights,
+    fill_shaft_weights,
+    fill_grip_weights,
+    copy_first_grip,
+    compute_trims,
+    compute_swing_weights,
+    compute_moi,
+    recalculate,
+    cycle_trim_direction,
+    cycle_set_start,
+    toggle_fill_switch,
+};
+
+struct SetText {
+    TextBox box;
+    std::string text;
+};
+struct SetCaption {
+    sheet::Button button;
+    std::string caption;
+};
+struct SetTag {
+    sheet::Button button;
+    std::string tag;
+};
+struct Click {
+    sheet::Button button;
+};
+struct Call {
+    Operation operation;
+    std::int16_t row = 1;
+    sheet::Button fill_switch = sheet::Button::Command4;  // toggle_fill_switch only
+};
+struct ExpectText {
+    TextBox box;
+    std::string text;
+};
+struct ExpectButton {
+    sheet::Button button;
+    std::string caption;
+    std::string tag;
+};
+struct ExpectGramsPerInch {
+    std::string value;
+};
+struct Dump {};
+
+using Action = std::variant<SetText, SetCaption, SetTag, Click, Call, ExpectText, ExpectButton,
+                            ExpectGramsPerInch, Dump>;
+
+struct Step {
+    std::size_t line;
+    Action action;
+};
+
+struct Malformed {
+    std::size_t line;
+    std::string reason;
+};
+
+struct Parsed {
+    std::vector<Step> steps;
+    std::vector<Malformed> malformed;  // every malformed line; nothing runs when any is
+};
+
+[[nodiscard]] Parsed parse_scenario(std::string_view text);
+
+// Runs every step, even after a failed expectation, which it reports on errors.
+// Returns true when every expectation held.
+bool run_steps(const std::vector<Step>& steps, sheet::ClubSheet& sheet, std::ostream& out,
+               std::ostream& errors);
+
+// The whole state, one line per text box, then the buttons, grams_per_inch and "end".
+void dump(const sheet::ClubSheet& sheet, std::ostream& out);
+
+// grams_per_inch as dump prints it, C's %.9g of the single value.
+[[nodiscard]] std::string grams_per_inch_text(const sheet::ClubSheet& sheet);
+
+// Parses and runs a scenario on a fresh sheet: 0 when every expectation held, 1 when
+// one failed, 2 when a line is malformed (then nothing runs and nothing is printed).
+int replay(std::string_view text, std::ostream& out, std::ostream& errors);
+
+}  // namespace scenario
