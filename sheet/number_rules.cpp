@@ -79,9 +79,10 @@ struct Decimal {
     }
 };
 
-// Large enough for any text that fits in memory, small enough that adding it to the
-// position of the point cannot overflow.
-constexpr std::int64_t exponent_limit = std::int64_t{1} << 60;
+// An exponent stops growing here: far beyond any number a text that fits in memory can
+// bring back into range, and small enough that neither another digit nor adding the
+// position of the point can overflow.
+constexpr std::int64_t exponent_limit = std::int64_t{1} << 59;
 
 // Reads sign, mantissa and exponent from the cursor. Empty when the mantissa has no
 // digit. Leaves the cursor on the first character that is not part of the number.
@@ -126,7 +127,9 @@ std::optional<Decimal> scan_number(Cursor& cursor)
         }
         std::int64_t exponent = 0;
         while (is_digit(cursor.peek())) {
-            exponent = std::min(exponent * 10 + (cursor.peek() - '0'), exponent_limit);
+            if (exponent < exponent_limit) {
+                exponent = exponent * 10 + (cursor.peek() - '0');
+            }
             cursor.advance();
         }
         number.exponent += exponent_negative ? -exponent : exponent;
