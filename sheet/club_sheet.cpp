@@ -14,8 +14,8 @@ constexpr std::array<std::string_view, row_count> row_labels = {
 };
 
 constexpr std::array<std::string_view, column_count> column_headers = {
-    "club length", "head weight", "shaft weight", "grip weight",
-    "swing weight", "MOI", "tip trim", "butt trim",
+    "club length",  "head weight", "shaft weight", "grip weight",
+    "swing weight", "MOI",         "tip trim",     "butt trim",
 };
 
 constexpr std::array<std::string_view, input_count> input_labels = {
@@ -36,8 +36,7 @@ using ColumnTexts = std::array<std::string_view, row_count>;
 constexpr std::array<ColumnTexts, column_count> default_cells = {{
     {"40", "39.5", "39", "38.5", "38", "37.5", "37", "36.5", "36", "36", "36", "36"},
     {"229", "236", "242", "249", "256", "263", "270", "277", "284", "291", "298", "305"},
-    {"120", "118.5", "117", "115.5", "114", "112.5", "111", "109.5", "108", "108", "108",
-     "108"},
+    {"120", "118.5", "117", "115.5", "114", "112.5", "111", "109.5", "108", "108", "108", "108"},
     {"50", "50", "50", "50", "50", "50", "50", "50", "50", "50", "50", "50"},
     {" ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " "},
     {" ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " "},
@@ -63,9 +62,15 @@ constexpr std::array<DefaultButton, button_count> default_buttons = {{
     {"ON", ""},
 }};
 
-constexpr bool is_row(int row) { return row >= 0 && row < row_count; }
+constexpr bool is_row(int row)
+{
+    return row >= 0 && row < row_count;
+}
 
-constexpr std::size_t index(auto enumerator) { return static_cast<std::size_t>(enumerator); }
+constexpr std::size_t index(auto enumerator)
+{
+    return static_cast<std::size_t>(enumerator);
+}
 
 const std::string no_text;
 
@@ -112,7 +117,10 @@ void ClubSheet::set_text(Column column, int row, std::string_view text)
     run_bound_operation(*this, column, row);
 }
 
-const std::string& ClubSheet::text(Input input) const { return inputs_[index(input)]; }
+const std::string& ClubSheet::text(Input input) const
+{
+    return inputs_[index(input)];
+}
 
 void ClubSheet::set_text(Input input, std::string_view text)
 {
@@ -144,7 +152,10 @@ void ClubSheet::set_caption(Button button, std::string_view caption)
     }
 }
 
-const std::string& ClubSheet::tag(Button button) const { return buttons_[index(button)].tag; }
+const std::string& ClubSheet::tag(Button button) const
+{
+    return buttons_[index(button)].tag;
+}
 
 void ClubSheet::set_tag(Button button, std::string_view tag)
 {
@@ -156,8 +167,14 @@ std::string_view ClubSheet::row_label(int row)
     return is_row(row) ? row_labels[static_cast<std::size_t>(row)] : std::string_view{};
 }
 
-std::string_view ClubSheet::column_header(Column column) { return column_headers[index(column)]; }
+std::string_view ClubSheet::column_header(Column column)
+{
+    return column_headers[index(column)];
+}
 
-std::string_view ClubSheet::input_label(Input input) { return input_labels[index(input)]; }
+std::string_view ClubSheet::input_label(Input input)
+{
+    return input_labels[index(input)];
+}
 
 }  // namespace sheet

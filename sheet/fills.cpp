@@ -16,7 +16,10 @@ using enum Button;
 constexpr int first_wedge_row = 9;
 constexpr int nine_iron_row = 8;
 
-bool is_off(const ClubSheet& sheet, Button fill_switch) { return sheet.caption(fill_switch) == "OFF"; }
+bool is_off(const ClubSheet& sheet, Button fill_switch)
+{
+    return sheet.caption(fill_switch) == "OFF";
+}
 
 // Writes a step's result into its cell, or the empty text when the step failed, so the
 // cell never shows a stale number as if it were current.

@@ -9,15 +9,16 @@
 namespace sheet {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Walks a text one character at a time. The lenient reading steps over blanks, tabs
 // and line feeds wherever they stand; the strict one sees every character.
 class Cursor {
 public:
-    Cursor(std::string_view text, bool skips_blanks) : text_(text), skips_blanks_(skips_blanks)
-    {
-    }
+    Cursor(std::string_view text, bool skips_blanks) : text_(text), skips_blanks_(skips_blanks) {}
 
     [[nodiscard]] bool at_end()
     {
@@ -178,7 +179,10 @@ std::optional<double> to_double(const Decimal& number)
     return number.negative ? -magnitude : magnitude;
 }
 
-bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
+bool is_blank_or_tab(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string upper_case_exponent(const char* begin, const char* end)
 {
@@ -192,8 +196,7 @@ std::string upper_case_exponent(const char* begin, const char* end)
 // to_chars in general form with a precision writes as printf's %g does in the C
 // locale; %G differs only in the case of the exponent letter (and of INF and NAN,
 // which no calculation writes).
-template <typename Number>
-std::string format_general(Number value, int significant_digits)
+template <typename Number> std::string format_general(Number value, int significant_digits)
 {
     if (value == 0) {
         return "0";  // also for a negative zero
@@ -232,9 +235,15 @@ std::optional<double> read_strict(std::string_view text)
     return to_double(*number);
 }
 
-std::string format_plain(double value) { return format_general(value, 15); }
+std::string format_plain(double value)
+{
+    return format_general(value, 15);
+}
 
-std::string format_plain(float value) { return format_general(value, 7); }
+std::string format_plain(float value)
+{
+    return format_general(value, 7);
+}
 
 std::string format_signed(float value)
 {

@@ -98,8 +98,7 @@ std::optional<std::string> swing_weight(ClubSheet& sheet, int row)
     // From here on single precision, each operation rounded before the next: 50
     // gram-inches to a point, less 124 points, truncated to tenths before the 40
     // points are added, so values move toward 40 from both sides.
-    if (!store_temp(sheet, sheet.temp / 50.0f - 124.0f) ||
-        !store_temp(sheet, sheet.temp * 10.0f) ||
+    if (!store_temp(sheet, sheet.temp / 50.0f - 124.0f) || !store_temp(sheet, sheet.temp * 10.0f) ||
         !store_temp(sheet, std::trunc(sheet.temp) / 10.0f) ||
         !store_temp(sheet, sheet.temp + 40.0f)) {
         return std::nullopt;

@@ -92,8 +92,7 @@ std::optional<double> tip_trim(const ClubSheet& sheet, TrimDirection direction, 
     return finite(*raw_tip_trim + *tip_trim_step * *steps);
 }
 
-std::optional<double> butt_trim(const ClubSheet& sheet, TrimDirection direction, int iron,
-                                int row)
+std::optional<double> butt_trim(const ClubSheet& sheet, TrimDirection direction, int iron, int row)
 {
     // The tip trim is read back from its cell: its written text is what counts, and in
     // the off direction the cell holds whatever was last put there.

@@ -15,7 +15,10 @@ struct JsonCase {
     std::string text;
 };
 
-void PrintTo(const JsonCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JsonCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ReadJsonString : public testing::TestWithParam<JsonCase> {};
 
@@ -29,8 +32,7 @@ TEST_P(ReadJsonString, DecodesTheLiteral)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadJsonString,
-    testing::Values(JsonCase{"empty", R"("")", ""},
-                    JsonCase{"plain", R"("39.5")", "39.5"},
+    testing::Values(JsonCase{"empty", R"("")", ""}, JsonCase{"plain", R"("39.5")", "39.5"},
                     JsonCase{"single_blank", R"(" ")", " "},
                     JsonCase{"quote_and_backslash", R"("a\"b\\c")", "a\"b\\c"},
                     JsonCase{"solidus", R"("\/")", "/"},
@@ -53,27 +55,26 @@ TEST_P(ReadJsonStringRejects, AsMalformed)
     EXPECT_FALSE(read.error.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReadJsonStringRejects,
-    testing::Values(JsonCase{"no_opening_quote", "40", ""},
-                    JsonCase{"single_quotes", "'40'", ""},
-                    JsonCase{"no_closing_quote", R"("40)", ""},
-                    JsonCase{"escaped_closing_quote", R"("40\")", ""},
-                    JsonCase{"raw_tab", "\"\t\"", ""},
-                    JsonCase{"raw_carriage_return", "\"\r\"", ""},
-                    JsonCase{"unknown_escape", R"("\x41")", ""},
-                    JsonCase{"short_unicode_escape", R"("\u41")", ""},
-                    JsonCase{"non_hex_unicode_escape", R"("\u00g1")", ""},
-                    JsonCase{"lone_high_surrogate", R"("\ud83d")", ""},
-                    JsonCase{"high_surrogate_then_letter", R"("\ud83dx")", ""},
-                    JsonCase{"two_high_surrogates", R"("\ud83d\ud83d")", ""},
-                    JsonCase{"lone_low_surrogate", R"("\ude00")", ""},
-                    JsonCase{"invalid_utf8_byte", "\"\xFF\"", ""},
-                    JsonCase{"truncated_utf8", "\"\xC3\"", ""},
-                    JsonCase{"overlong_utf8", "\"\xC0\xAF\"", ""},
-                    JsonCase{"encoded_surrogate", "\"\xED\xA0\x80\"", ""},
-                    JsonCase{"beyond_unicode", "\"\xF4\x90\x80\x80\"", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReadJsonStringRejects,
+                         testing::Values(JsonCase{"no_opening_quote", "40", ""},
+                                         JsonCase{"single_quotes", "'40'", ""},
+                                         JsonCase{"no_closing_quote", R"("40)", ""},
+                                         JsonCase{"escaped_closing_quote", R"("40\")", ""},
+                                         JsonCase{"raw_tab", "\"\t\"", ""},
+                                         JsonCase{"raw_carriage_return", "\"\r\"", ""},
+                                         JsonCase{"unknown_escape", R"("\x41")", ""},
+                                         JsonCase{"short_unicode_escape", R"("\u41")", ""},
+                                         JsonCase{"non_hex_unicode_escape", R"("\u00g1")", ""},
+                                         JsonCase{"lone_high_surrogate", R"("\ud83d")", ""},
+                                         JsonCase{"high_surrogate_then_letter", R"("\ud83dx")", ""},
+                                         JsonCase{"two_high_surrogates", R"("\ud83d\ud83d")", ""},
+                                         JsonCase{"lone_low_surrogate", R"("\ude00")", ""},
+                                         JsonCase{"invalid_utf8_byte", "\"\xFF\"", ""},
+                                         JsonCase{"truncated_utf8", "\"\xC3\"", ""},
+                                         JsonCase{"overlong_utf8", "\"\xC0\xAF\"", ""},
+                                         JsonCase{"encoded_surrogate", "\"\xED\xA0\x80\"", ""},
+                                         JsonCase{"beyond_unicode", "\"\xF4\x90\x80\x80\"", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class WriteJsonString : public testing::TestWithParam<JsonCase> {};
 
@@ -94,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(JsonCase{"plain", R"("C 9.2")", "C 9.2"},
                     JsonCase{"quote_and_backslash", R"("a\"b\\c")", "a\"b\\c"},
                     JsonCase{"short_escapes", R"("\b\f\n\r\t")", "\b\f\n\r\t"},
-                    JsonCase{"other_controls_as_lower_case_hex",
-                             R"("\u0000\u001f\u000b")", std::string("\0\x1F\x0B", 3)},
+                    JsonCase{"other_controls_as_lower_case_hex", R"("\u0000\u001f\u000b")",
+                             std::string("\0\x1F\x0B", 3)},
                     JsonCase{"solidus_and_delete_as_themselves", "\"/\x7F\"", "/\x7F"},
                     JsonCase{"utf8_as_itself", "\"\xE2\x82\xAC\"", "\xE2\x82\xAC"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -26,7 +26,10 @@ struct LineCase {
     std::string line;
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WellFormedLine : public testing::TestWithParam<LineCase> {};
 
@@ -38,8 +41,7 @@ TEST_P(WellFormedLine, Runs)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WellFormedLine,
-    testing::Values(LineCase{"comment", "# set nothing"},
-                    LineCase{"blanks_and_tabs_only", " \t "},
+    testing::Values(LineCase{"comment", "# set nothing"}, LineCase{"blanks_and_tabs_only", " \t "},
                     LineCase{"set_cell", R"(set Text8[11] "x")"},
                     LineCase{"set_input", R"(set Text16 "")"},
                     LineCase{"caption", R"(caption Command7 "OFF")"},
@@ -72,8 +74,7 @@ TEST_P(MalformedLine, StopsTheFileBeforeAnythingRuns)
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedLine,
     testing::Values(LineCase{"unknown_command", "press Command1"},
-                    LineCase{"command_in_upper_case", "DUMP"},
-                    LineCase{"leading_blank", " dump"},
+                    LineCase{"command_in_upper_case", "DUMP"}, LineCase{"leading_blank", " dump"},
                     LineCase{"trailing_blank", "dump "},
                     LineCase{"carriage_return_at_the_end", "dump\r"},
                     LineCase{"argument_after_dump", "dump all"},
@@ -89,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"column_without_a_row", R"(set Text1 "40")"},
                     LineCase{"text_box_17", R"(set Text17 "40")"},
                     LineCase{"lower_case_box", R"(set text1[0] "40")"},
-                    LineCase{"button_8", "click Command8"},
-                    LineCase{"button_0", "click Command0"},
+                    LineCase{"button_8", "click Command8"}, LineCase{"button_0", "click Command0"},
                     LineCase{"caption_of_a_text_box", R"(caption Text9 "x")"},
                     LineCase{"unknown_operation", "call fill_everything"},
                     LineCase{"call_without_operation", "call"},
@@ -133,10 +133,9 @@ TEST(Replay, GoesOnAfterAFailedExpectation)
                                      "expect grams_per_inch 3\n");
     EXPECT_EQ(replayed.status, 1);
     EXPECT_EQ(replayed.out, "");
-    EXPECT_EQ(replayed.errors,
-              "line 1: expected Text1[0] \"41\", found \"40\"\n"
-              "line 4: expected Command4 \"OFF\" \"\", found \"ON\" \"\"\n"
-              "line 5: expected grams_per_inch 3, found 2.92682934\n");
+    EXPECT_EQ(replayed.errors, "line 1: expected Text1[0] \"41\", found \"40\"\n"
+                               "line 4: expected Command4 \"OFF\" \"\", found \"ON\" \"\"\n"
+                               "line 5: expected grams_per_inch 3, found 2.92682934\n");
 }
 
 TEST(Replay, LastLineNeedsNoLineFeed)
@@ -155,8 +154,7 @@ TEST(Replay, EmptyFileRunsNothing)
 // Cells hold any UTF-8, control characters included; the dump writes them as JSON.
 TEST(Replay, DumpEscapesWhatACellHolds)
 {
-    const Replayed replayed =
-        replay("set Text5[0] \"a\\\"\\\\\\n\\u0001\\u00e9\"\ndump\n");
+    const Replayed replayed = replay("set Text5[0] \"a\\\"\\\\\\n\\u0001\\u00e9\"\ndump\n");
     ASSERT_EQ(replayed.status, 0) << replayed.errors;
     EXPECT_NE(replayed.out.find("\nText5[0] \"a\\\"\\\\\\n\\u0001\xC3\xA9\"\n"), std::string::npos)
         << replayed.out;

@@ -1,8 +1,8 @@
 #include "sheet.h"
 #include "sheet_recorder.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -74,7 +74,10 @@ struct EditCase {
     std::vector<std::string> events;
 };
 
-void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EditRuns : public testing::TestWithParam<EditCase> {};
 
@@ -95,16 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"club_length_of_row_0_refills_the_column",
                  [](ClubSheet& s) { s.set_text(Column::Text1, 0, "41"); },
                  {"Text1[0]=41", "Text1[1]=40.5", "Text1[2]=40", "Text1[3]=39.5", "Text1[4]=39",
-                  "Text1[5]=38.5", "Text1[6]=38", "Text1[7]=37.5", "Text1[8]=37",
-                  "Text1[11]=37", "Text1[10]=37", "Text1[9]=37"}},
+                  "Text1[5]=38.5", "Text1[6]=38", "Text1[7]=37.5", "Text1[8]=37", "Text1[11]=37",
+                  "Text1[10]=37", "Text1[9]=37"}},
         EditCase{"club_length_of_a_lower_row_is_replaced_at_once",
                  [](ClubSheet& s) { s.set_text(Column::Text1, 5, "30"); },
                  {"Text1[5]=30", "Text1[5]=37.5"}},
         EditCase{"head_weight_of_row_5_is_replaced_after_the_first_fill",
                  [](ClubSheet& s) { s.set_text(Column::Text2, 5, "2"); },
                  {"Text2[5]=2", "Text2[2]=243", "Text2[3]=250", "Text2[4]=257", "Text2[5]=264",
-                  "Text2[6]=271", "Text2[7]=278", "Text2[8]=285", "Text2[9]=292",
-                  "Text2[10]=299", "Text2[11]=306"}},
+                  "Text2[6]=271", "Text2[7]=278", "Text2[8]=285", "Text2[9]=292", "Text2[10]=299",
+                  "Text2[11]=306"}},
         EditCase{"grip_of_row_0_is_copied_down",
                  [](ClubSheet& s) { s.set_text(Column::Text4, 0, "52"); },
                  {"Text4[0]=52", "Text4[1]=52", "Text4[2]=52", "Text4[3]=52", "Text4[4]=52",
@@ -113,16 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"grip_input_fills_row_0_which_copies_itself_down",
                  [](ClubSheet& s) { s.set_text(Input::Text15, "48g"); },
                  {"Text15=48g", "Text4[0]=48g", "Text4[1]=48g", "Text4[2]=48g", "Text4[3]=48g",
-                  "Text4[4]=48g", "Text4[5]=48g", "Text4[6]=48g", "Text4[7]=48g",
-                  "Text4[8]=48g", "Text4[9]=48g", "Text4[10]=48g", "Text4[11]=48g"}},
+                  "Text4[4]=48g", "Text4[5]=48g", "Text4[6]=48g", "Text4[7]=48g", "Text4[8]=48g",
+                  "Text4[9]=48g", "Text4[10]=48g", "Text4[11]=48g"}},
         EditCase{"tip_trim_step_recomputes_the_trims_from_the_3_iron",
                  [](ClubSheet& s) { s.set_text(Input::Text13, "1"); },
                  // The 4 iron's butt trim comes out as the 0 it already holds.
-                 {"Text13=1", "Text7[2]=3", "Text8[2]=0.5", "Text7[3]=4", "Text7[4]=5",
-                  "Text8[4]=-0.5", "Text7[5]=6", "Text8[5]=-1", "Text7[6]=7", "Text8[6]=-1.5",
-                  "Text7[7]=8", "Text8[7]=-2", "Text7[8]=9", "Text8[8]=-2.5", "Text7[9]=10",
-                  "Text8[9]=-3.5", "Text7[10]=10", "Text8[10]=-3.5", "Text7[11]=10",
-                  "Text8[11]=-3.5"}},
+                 {"Text13=1",     "Text7[2]=3",     "Text8[2]=0.5", "Text7[3]=4",
+                  "Text7[4]=5",   "Text8[4]=-0.5",  "Text7[5]=6",   "Text8[5]=-1",
+                  "Text7[6]=7",   "Text8[6]=-1.5",  "Text7[7]=8",   "Text8[7]=-2",
+                  "Text7[8]=9",   "Text8[8]=-2.5",  "Text7[9]=10",  "Text8[9]=-3.5",
+                  "Text7[10]=10", "Text8[10]=-3.5", "Text7[11]=10", "Text8[11]=-3.5"}},
         EditCase{"result_cells_run_nothing",
                  [](ClubSheet& s) {
                      s.set_text(Column::Text5, 3, "x");
@@ -150,12 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
                      s.set_text(Column::Text1, 0, "3");
                      s.set_text(Column::Text1, 0, "38");
                  },
-                 {"Text1[0]=3", "Text1[1]=2.5", "Text1[2]=2", "Text1[3]=1.5", "Text1[4]=1",
-                  "Text1[5]=0.5", "Text1[6]=0", "Text1[7]=-0.5", "Text1[8]=-1", "Text1[11]=-1",
-                  "Text1[10]=-1", "Text1[9]=-1", "Text1[0]=38", "Text1[1]=37.5", "Text1[2]=37",
-                  "Text1[3]=36.5", "Text1[4]=36", "Text1[5]=35.5", "Text1[6]=35",
-                  "Text1[7]=34.5", "Text1[8]=34", "Text1[11]=34", "Text1[10]=34",
-                  "Text1[9]=34"}},
+                 {"Text1[0]=3",  "Text1[1]=2.5",  "Text1[2]=2",   "Text1[3]=1.5",
+                  "Text1[4]=1",  "Text1[5]=0.5",  "Text1[6]=0",   "Text1[7]=-0.5",
+                  "Text1[8]=-1", "Text1[11]=-1",  "Text1[10]=-1", "Text1[9]=-1",
+                  "Text1[0]=38", "Text1[1]=37.5", "Text1[2]=37",  "Text1[3]=36.5",
+                  "Text1[4]=36", "Text1[5]=35.5", "Text1[6]=35",  "Text1[7]=34.5",
+                  "Text1[8]=34", "Text1[11]=34",  "Text1[10]=34", "Text1[9]=34"}},
         EditCase{"switch_turned_on_refills_its_column",
                  [](ClubSheet& s) {
                      toggle_fill_switch(s, Button::Command6);
@@ -163,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                      toggle_fill_switch(s, Button::Command6);
                  },
                  {"Command6:OFF", "Text2[11]=1", "Command6:ON", "Text2[2]=243", "Text2[3]=250",
-                  "Text2[4]=257", "Text2[5]=264", "Text2[6]=271", "Text2[7]=278",
-                  "Text2[8]=285", "Text2[9]=292", "Text2[10]=299", "Text2[11]=306"}}),
+                  "Text2[4]=257", "Text2[5]=264", "Text2[6]=271", "Text2[7]=278", "Text2[8]=285",
+                  "Text2[9]=292", "Text2[10]=299", "Text2[11]=306"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Inside each notification the cell already holds its new text, and the write has

@@ -21,9 +21,15 @@ struct ReadCase {
     double value;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-std::string name_of(const auto& info) { return info.param.name; }
+std::string name_of(const auto& info)
+{
+    return info.param.name;
+}
 
 // Both readings give exactly the nearest double, so values are compared exactly and
 // a negative zero is told from a positive one.
@@ -36,13 +42,15 @@ void expect_reads(const std::optional<double>& read, double expected)
 
 class ReadLenient : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadLenient, ReadsTheNumberAtTheStart) { expect_reads(read_lenient(GetParam().text), GetParam().value); }
+TEST_P(ReadLenient, ReadsTheNumberAtTheStart)
+{
+    expect_reads(read_lenient(GetParam().text), GetParam().value);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadLenient,
     testing::Values(
-        ReadCase{"empty_text_reads_zero", "", 0.0},
-        ReadCase{"single_blank_reads_zero", " ", 0.0},
+        ReadCase{"empty_text_reads_zero", "", 0.0}, ReadCase{"single_blank_reads_zero", " ", 0.0},
         ReadCase{"point_without_leading_digit", "-.5", -0.5},
         ReadCase{"letters_end_the_number", "39.5abc", 39.5},
         ReadCase{"letters_alone_read_zero", "abc", 0.0},
@@ -52,12 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"carriage_return_ends_the_number", "1\r2", 1.0},
         ReadCase{"swing_weight_text_reads_zero", "C 9.2", 0.0},
         ReadCase{"comma_ends_the_number", "1,5", 1.0},
-        ReadCase{"second_point_ends_the_number", "1.2.3", 1.2},
-        ReadCase{"plus_sign", "+7", 7.0},
-        ReadCase{"sign_alone_reads_zero", "-", 0.0},
-        ReadCase{"point_alone_reads_zero", ".", 0.0},
-        ReadCase{"trailing_point", "5.", 5.0},
-        ReadCase{"negative_zero_keeps_its_sign", "-0", -0.0},
+        ReadCase{"second_point_ends_the_number", "1.2.3", 1.2}, ReadCase{"plus_sign", "+7", 7.0},
+        ReadCase{"sign_alone_reads_zero", "-", 0.0}, ReadCase{"point_alone_reads_zero", ".", 0.0},
+        ReadCase{"trailing_point", "5.", 5.0}, ReadCase{"negative_zero_keeps_its_sign", "-0", -0.0},
         ReadCase{"exponent", "1.5e3", 1500.0},
         ReadCase{"upper_case_exponent_with_sign", "2E-2", 0.02},
         ReadCase{"exponent_letter_without_digits", "1e", 1.0},
@@ -72,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Past 800 significant digits only whether anything non-zero follows matters;
         // here it turns the tie above into a round up.
         ReadCase{"digits_far_past_the_tie_decide_it",
-                 "9007199254740993" + std::string(900, '0') + "1e-901",
-                 9007199254740994.0},
+                 "9007199254740993" + std::string(900, '0') + "1e-901", 9007199254740994.0},
         ReadCase{"many_leading_zeros", "0." + std::string(5000, '0') + "15e5000", 0.15},
         ReadCase{"too_small_reads_zero", "1e-400", 0.0},
         ReadCase{"too_small_negative_reads_negative_zero", "-1e-400", -0.0},
@@ -85,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ReadLenientBeyondRange : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadLenientBeyondRange, IsAFailure) { EXPECT_EQ(read_lenient(GetParam().text), std::nullopt); }
+TEST_P(ReadLenientBeyondRange, IsAFailure)
+{
+    EXPECT_EQ(read_lenient(GetParam().text), std::nullopt);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadLenientBeyondRange,
@@ -99,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ReadStrict : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadStrict, ReadsAWholeNumber) { expect_reads(read_strict(GetParam().text), GetParam().value); }
+TEST_P(ReadStrict, ReadsAWholeNumber)
+{
+    expect_reads(read_strict(GetParam().text), GetParam().value);
+}
 
 // Every text read_strict accepts reads the same under read_lenient.
 TEST_P(ReadStrict, AgreesWithTheLenientReading)
@@ -113,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"blanks_before_and_after", "  39.5  ", 39.5},
                     ReadCase{"tabs_before_and_after", "\t39.5\t", 39.5},
                     ReadCase{"point_without_leading_digit", "-.5", -0.5},
-                    ReadCase{"plus_sign", "+5", 5.0},
-                    ReadCase{"trailing_point", "5.", 5.0},
+                    ReadCase{"plus_sign", "+5", 5.0}, ReadCase{"trailing_point", "5.", 5.0},
                     ReadCase{"exponent", "1e5", 1e5},
                     ReadCase{"signed_exponent_with_leading_zero", "1E+05", 1e5},
                     ReadCase{"too_small_reads_zero", "1e-400", 0.0}),
@@ -122,32 +131,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ReadStrictRejects : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadStrictRejects, IsNoNumber) { EXPECT_EQ(read_strict(GetParam().text), std::nullopt); }
+TEST_P(ReadStrictRejects, IsNoNumber)
+{
+    EXPECT_EQ(read_strict(GetParam().text), std::nullopt);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadStrictRejects,
-    testing::Values(ReadCase{"empty_text", "", 0},
-                    ReadCase{"blanks_only", "   ", 0},
-                    ReadCase{"letters_after_the_number", "39.5abc", 0},
-                    ReadCase{"unit_after_the_number", "38in", 0},
-                    ReadCase{"blank_inside_the_number", "1 2", 0},
-                    ReadCase{"line_feed_around_the_number", "\n5", 0},
-                    ReadCase{"carriage_return_after_the_number", "5\r", 0},
-                    ReadCase{"decimal_comma", "1,5", 0},
-                    ReadCase{"group_separator", "1,000", 0},
-                    ReadCase{"currency_sign", "$5", 0},
-                    ReadCase{"radix_prefix", "&H10", 0},
-                    ReadCase{"hex_prefix", "0x10", 0},
-                    ReadCase{"d_exponent", "1D2", 0},
-                    ReadCase{"exponent_without_digits", "1e", 0},
-                    ReadCase{"exponent_sign_without_digits", "1e+", 0},
-                    ReadCase{"point_alone", ".", 0},
-                    ReadCase{"sign_alone", "-", 0},
-                    ReadCase{"two_signs", "--5", 0},
-                    ReadCase{"two_points", "1.2.3", 0},
-                    ReadCase{"infinity_word", "inf", 0},
-                    ReadCase{"nan_word", "nan", 0},
-                    ReadCase{"beyond_the_double_range", "1e400", 0}),
+    testing::Values(
+        ReadCase{"empty_text", "", 0}, ReadCase{"blanks_only", "   ", 0},
+        ReadCase{"letters_after_the_number", "39.5abc", 0},
+        ReadCase{"unit_after_the_number", "38in", 0}, ReadCase{"blank_inside_the_number", "1 2", 0},
+        ReadCase{"line_feed_around_the_number", "\n5", 0},
+        ReadCase{"carriage_return_after_the_number", "5\r", 0}, ReadCase{"decimal_comma", "1,5", 0},
+        ReadCase{"group_separator", "1,000", 0}, ReadCase{"currency_sign", "$5", 0},
+        ReadCase{"radix_prefix", "&H10", 0}, ReadCase{"hex_prefix", "0x10", 0},
+        ReadCase{"d_exponent", "1D2", 0}, ReadCase{"exponent_without_digits", "1e", 0},
+        ReadCase{"exponent_sign_without_digits", "1e+", 0}, ReadCase{"point_alone", ".", 0},
+        ReadCase{"sign_alone", "-", 0}, ReadCase{"two_signs", "--5", 0},
+        ReadCase{"two_points", "1.2.3", 0}, ReadCase{"infinity_word", "inf", 0},
+        ReadCase{"nan_word", "nan", 0}, ReadCase{"beyond_the_double_range", "1e400", 0}),
     [](const auto& info) { return name_of(info); });
 
 struct FormatCase {
@@ -156,31 +159,36 @@ struct FormatCase {
     const char* text;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FormatPlainDouble : public testing::TestWithParam<FormatCase> {};
 
-TEST_P(FormatPlainDouble, WritesFifteenDigits) { EXPECT_EQ(format_plain(GetParam().value), GetParam().text); }
+TEST_P(FormatPlainDouble, WritesFifteenDigits)
+{
+    EXPECT_EQ(format_plain(GetParam().value), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormatPlainDouble,
-    testing::Values(FormatCase{"whole_number", 40.0, "40"},
-                    FormatCase{"sum_rounds_to_fifteen_digits", 1.1 + 2.2, "3.3"},
-                    FormatCase{"difference", 40.0 - 0.5, "39.5"},
-                    FormatCase{"third_has_fifteen_digits", 4.0 / 3.0, "1.33333333333333"},
-                    FormatCase{"moi_of_the_1_iron", 40.0 * 40.0 * (229 + 117.07 / 3), "428837.333333333"},
-                    FormatCase{"negative", -2.5, "-2.5"},
-                    FormatCase{"zero_before_the_point", 0.29, "0.29"},
-                    FormatCase{"negative_below_one", -0.5, "-0.5"},
-                    FormatCase{"smallest_fixed_form", 0.0001, "0.0001"},
-                    FormatCase{"exponent_form_below_ten_to_minus_four", 1.5e-5, "1.5E-05"},
-                    FormatCase{"largest_fixed_form", 123456789012345.0, "123456789012345"},
-                    FormatCase{"exponent_form_at_fifteen_digits", 1e15, "1E+15"},
-                    FormatCase{"rounded_in_exponent_form", 1234567890123456.0, "1.23456789012346E+15"},
-                    FormatCase{"three_digit_exponent", 1e100, "1E+100"},
-                    FormatCase{"subnormal", 5e-324, "4.94065645841247E-324"},
-                    FormatCase{"zero", 0.0, "0"},
-                    FormatCase{"negative_zero_is_zero", -0.0, "0"}),
+    testing::Values(
+        FormatCase{"whole_number", 40.0, "40"},
+        FormatCase{"sum_rounds_to_fifteen_digits", 1.1 + 2.2, "3.3"},
+        FormatCase{"difference", 40.0 - 0.5, "39.5"},
+        FormatCase{"third_has_fifteen_digits", 4.0 / 3.0, "1.33333333333333"},
+        FormatCase{"moi_of_the_1_iron", 40.0 * 40.0 * (229 + 117.07 / 3), "428837.333333333"},
+        FormatCase{"negative", -2.5, "-2.5"}, FormatCase{"zero_before_the_point", 0.29, "0.29"},
+        FormatCase{"negative_below_one", -0.5, "-0.5"},
+        FormatCase{"smallest_fixed_form", 0.0001, "0.0001"},
+        FormatCase{"exponent_form_below_ten_to_minus_four", 1.5e-5, "1.5E-05"},
+        FormatCase{"largest_fixed_form", 123456789012345.0, "123456789012345"},
+        FormatCase{"exponent_form_at_fifteen_digits", 1e15, "1E+15"},
+        FormatCase{"rounded_in_exponent_form", 1234567890123456.0, "1.23456789012346E+15"},
+        FormatCase{"three_digit_exponent", 1e100, "1E+100"},
+        FormatCase{"subnormal", 5e-324, "4.94065645841247E-324"}, FormatCase{"zero", 0.0, "0"},
+        FormatCase{"negative_zero_is_zero", -0.0, "0"}),
     [](const auto& info) { return name_of(info); });
 
 class FormatPlainSingle : public testing::TestWithParam<FormatCase> {};
@@ -190,16 +198,16 @@ TEST_P(FormatPlainSingle, WritesSevenDigits)
     EXPECT_EQ(format_plain(static_cast<float>(GetParam().value)), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FormatPlainSingle,
-    testing::Values(FormatCase{"single_nearest_to_117_07", 117.07, "117.07"},
-                    FormatCase{"shaft_weight", 105.36, "105.36"},
-                    FormatCase{"seven_digits", 1234567.0, "1234567"},
-                    FormatCase{"exponent_form_at_seven_digits", 1e7, "1E+07"},
-                    FormatCase{"rounded_to_seven_digits", 16777216.0, "1.677722E+07"},
-                    FormatCase{"tenth", 0.1, "0.1"},
-                    FormatCase{"negative_zero_is_zero", -0.0, "0"}),
-    [](const auto& info) { return name_of(info); });
+INSTANTIATE_TEST_SUITE_P(Cases, FormatPlainSingle,
+                         testing::Values(FormatCase{"single_nearest_to_117_07", 117.07, "117.07"},
+                                         FormatCase{"shaft_weight", 105.36, "105.36"},
+                                         FormatCase{"seven_digits", 1234567.0, "1234567"},
+                                         FormatCase{"exponent_form_at_seven_digits", 1e7, "1E+07"},
+                                         FormatCase{"rounded_to_seven_digits", 16777216.0,
+                                                    "1.677722E+07"},
+                                         FormatCase{"tenth", 0.1, "0.1"},
+                                         FormatCase{"negative_zero_is_zero", -0.0, "0"}),
+                         [](const auto& info) { return name_of(info); });
 
 class FormatSigned : public testing::TestWithParam<FormatCase> {};
 
@@ -208,15 +216,14 @@ TEST_P(FormatSigned, PutsABlankInPlaceOfAPlusSign)
     EXPECT_EQ(format_signed(static_cast<float>(GetParam().value)), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FormatSigned,
-    testing::Values(FormatCase{"positive", 9.2, " 9.2"},
-                    FormatCase{"zero", 0.0, " 0"},
-                    FormatCase{"negative_zero_is_zero", -0.0, " 0"},
-                    FormatCase{"negative_has_no_blank", -28.0, "-28"},
-                    FormatCase{"below_one", 0.29, " 0.29"},
-                    FormatCase{"exponent_form", 1e-5, " 1E-05"}),
-    [](const auto& info) { return name_of(info); });
+INSTANTIATE_TEST_SUITE_P(Cases, FormatSigned,
+                         testing::Values(FormatCase{"positive", 9.2, " 9.2"},
+                                         FormatCase{"zero", 0.0, " 0"},
+                                         FormatCase{"negative_zero_is_zero", -0.0, " 0"},
+                                         FormatCase{"negative_has_no_blank", -28.0, "-28"},
+                                         FormatCase{"below_one", 0.29, " 0.29"},
+                                         FormatCase{"exponent_form", 1e-5, " 1E-05"}),
+                         [](const auto& info) { return name_of(info); });
 
 // The toolkit sets the process locale from the environment; a comma locale must not
 // change a single digit the sheet reads or writes.

@@ -80,9 +80,8 @@ std::size_t utf8_sequence_length(std::string_view text, std::size_t at)
         // No overlong forms and nothing beyond U+10FFFF.
         const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
         const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
-        return continuation(at + 1, low, high) && continuation(at + 2) && continuation(at + 3)
-                   ? 4
-                   : 0;
+        return continuation(at + 1, low, high) && continuation(at + 2) && continuation(at + 3) ? 4
+                                                                                               : 0;
     }
     return 0;
 }
@@ -150,8 +149,8 @@ JsonString read_json_string(std::string_view text)
             }
             if (code_point >= 0xD800 && code_point <= 0xDBFF) {
                 const bool has_pair = text.substr(at, 2) == "\\u";
-                const std::optional<std::uint32_t> low = has_pair ? hex_quad(text, at + 2)
-                                                                  : std::nullopt;
+                const std::optional<std::uint32_t> low =
+                    has_pair ? hex_quad(text, at + 2) : std::nullopt;
                 if (!low || *low < 0xDC00 || *low > 0xDFFF) {
                     return malformed("\\u escape is a high surrogate without a low one");
                 }

@@ -10,9 +10,9 @@ namespace scenario {
 
 struct JsonString {
     bool ok = false;
-    std::string value;        // the decoded UTF-8 text, when ok
-    std::size_t length = 0;   // how many characters of the input the literal took, when ok
-    std::string error;        // why the literal is malformed, when not ok
+    std::string value;       // the decoded UTF-8 text, when ok
+    std::size_t length = 0;  // how many characters of the input the literal took, when ok
+    std::string error;       // why the literal is malformed, when not ok
 };
 
 // Reads the literal at the start of text: every escape JSON allows, surrogate pairs

@@ -53,7 +53,10 @@ constexpr std::array<OperationName, 13> operation_names = {{
     {"toggle_fill_switch", Operation::toggle_fill_switch},
 }};
 
-std::string quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+std::string quoted(std::string_view word)
+{
+    return "'" + std::string(word) + "'";
+}
 
 // Reads the fields of one line in order: exactly one blank between two fields, and
 // nothing after the last.
@@ -165,8 +168,8 @@ std::int16_t parse_row(std::string_view word)
     // A whole number written plainly: an optional minus sign and digits.
     const bool negative = !word.empty() && word.front() == '-';
     const std::string_view digits = negative ? word.substr(1) : word;
-    const bool all_digits = !digits.empty() && digits.find_first_not_of("0123456789") ==
-                                                   std::string_view::npos;
+    const bool all_digits =
+        !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
     std::int16_t row = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), row);
     if (!all_digits || error != std::errc{} || end != word.data() + word.size()) {
@@ -357,7 +360,8 @@ public:
     bool operator()(const ExpectText& expect)
     {
         const std::string& found = text_of(sheet_, expect.box);
-        return check(box_name(expect.box), write_json_string(expect.text), write_json_string(found));
+        return check(box_name(expect.box), write_json_string(expect.text),
+                     write_json_string(found));
     }
     bool operator()(const ExpectButton& expect)
     {
@@ -433,9 +437,9 @@ std::string grams_per_inch_text(const ClubSheet& sheet)
     // %.9g is enough digits to tell any two singles apart; to_chars writes it as C's
     // printf does in the C locale.
     char buffer[32];
-    const auto [end, error] = std::to_chars(std::begin(buffer), std::end(buffer),
-                                            double{sheet.grams_per_inch},
-                                            std::chars_format::general, 9);
+    const auto [end, error] =
+        std::to_chars(std::begin(buffer), std::end(buffer), double{sheet.grams_per_inch},
+                      std::chars_format::general, 9);
     return std::string(buffer, error == std::errc{} ? end : buffer);
 }
 
@@ -445,8 +449,8 @@ void dump(const ClubSheet& sheet, std::ostream& out)
     for (std::size_t column = 0; column < sheet::column_count; ++column) {
         for (int row = 0; row < sheet::row_count; ++row) {
             const Cell cell{static_cast<Column>(column), row};
-            lines << box_name(cell) << " "
-                  << write_json_string(sheet.text(cell.column, cell.row)) << "\n";
+            lines << box_name(cell) << " " << write_json_string(sheet.text(cell.column, cell.row))
+                  << "\n";
         }
     }
     for (std::size_t input = 0; input < sheet::input_count; ++input) {
