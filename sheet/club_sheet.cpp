@@ -72,7 +72,7 @@ constexpr std::size_t index(auto enumerator)
     return static_cast<std::size_t>(enumerator);
 }
 
-const std::string no_text;
+const TextBox no_box;
 
 }  // namespace
 
@@ -80,11 +80,11 @@ ClubSheet::ClubSheet()
 {
     for (std::size_t column = 0; column < column_count; ++column) {
         for (std::size_t row = 0; row < row_count; ++row) {
-            cells_[column][row] = default_cells[column][row];
+            cells_[column][row] = TextBox(default_cells[column][row]);
         }
     }
     for (std::size_t input = 0; input < input_count; ++input) {
-        inputs_[input] = default_inputs[input];
+        inputs_[input] = TextBox(default_inputs[input]);
     }
     for (std::size_t button = 0; button < button_count; ++button) {
         buttons_[button] = {std::string(default_buttons[button].caption),
@@ -96,43 +96,83 @@ ClubSheet::ClubSheet()
     update_grams_per_inch(*this);
 }
 
+const TextBox& ClubSheet::box(Column column, int row) const
+{
+    return is_row(row) ? cells_[index(column)][static_cast<std::size_t>(row)] : no_box;
+}
+
 const std::string& ClubSheet::text(Column column, int row) const
 {
-    return is_row(row) ? cells_[index(column)][static_cast<std::size_t>(row)] : no_text;
+    return box(column, row).text();
 }
 
 void ClubSheet::set_text(Column column, int row, std::string_view text)
 {
-    if (!is_row(row)) {
-        return;
+    if (is_row(row) && cells_[index(column)][static_cast<std::size_t>(row)].assign(text)) {
+        announce_change(column, row);
     }
-    std::string& cell = cells_[index(column)][static_cast<std::size_t>(row)];
-    if (cell == text) {
-        return;
+}
+
+void ClubSheet::set_number(Column column, int row, double value)
+{
+    write_number(column, row, value);
+}
+
+void ClubSheet::set_number(Column column, int row, float value)
+{
+    write_number(column, row, value);
+}
+
+template <typename Number> void ClubSheet::write_number(Column column, int row, Number value)
+{
+    if (is_row(row) && cells_[index(column)][static_cast<std::size_t>(row)].assign_number(value)) {
+        announce_change(column, row);
     }
-    cell.assign(text);
+}
+
+void ClubSheet::announce_change(Column column, int row)
+{
     if (observer_ != nullptr) {
-        observer_->cell_changed(column, row, cell);
+        observer_->cell_changed(column, row, text(column, row));
     }
     run_bound_operation(*this, column, row);
 }
 
 const std::string& ClubSheet::text(Input input) const
 {
-    return inputs_[index(input)];
+    return inputs_[index(input)].text();
 }
 
 void ClubSheet::set_text(Input input, std::string_view text)
 {
-    std::string& box = inputs_[index(input)];
-    if (box == text) {
+    TextBox& box = inputs_[index(input)];
+    if (!box.assign(text)) {
         return;
     }
-    box.assign(text);
     if (observer_ != nullptr) {
-        observer_->input_changed(input, box);
+        observer_->input_changed(input, box.text());
     }
     run_bound_operation(*this, input);
+}
+
+std::optional<double> ClubSheet::read_lenient(Column column, int row) const
+{
+    return box(column, row).lenient();
+}
+
+std::optional<double> ClubSheet::read_strict(Column column, int row) const
+{
+    return box(column, row).strict();
+}
+
+std::optional<double> ClubSheet::read_lenient(Input input) const
+{
+    return inputs_[index(input)].lenient();
+}
+
+std::optional<double> ClubSheet::read_strict(Input input) const
+{
+    return inputs_[index(input)].strict();
 }
 
 const std::string& ClubSheet::caption(Button button) const

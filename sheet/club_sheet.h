@@ -14,8 +14,11 @@
 // of every text and caption that changed through one SheetObserver. Nothing here knows
 // of windows; the engine uses the standard library only.
 
+#include "text_box.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -78,12 +81,23 @@ public:
     ClubSheet();
 
     // Rows outside 0..11 hold nothing: reading one gives the empty text, writing one
-    // does nothing.
+    // does nothing. The text written may be a view of another box's text.
     [[nodiscard]] const std::string& text(Column column, int row) const;
     void set_text(Column column, int row, std::string_view text);
 
+    // set_text(column, row, format_plain(value)).
+    void set_number(Column column, int row, double value);
+    void set_number(Column column, int row, float value);
+
     [[nodiscard]] const std::string& text(Input input) const;
     void set_text(Input input, std::string_view text);
+
+    // The number rules applied to a box's current text (number_rules.h). Each reading
+    // is made once per text, since a cascade reads the same cells many times.
+    [[nodiscard]] std::optional<double> read_lenient(Column column, int row) const;
+    [[nodiscard]] std::optional<double> read_strict(Column column, int row) const;
+    [[nodiscard]] std::optional<double> read_lenient(Input input) const;
+    [[nodiscard]] std::optional<double> read_strict(Input input) const;
 
     [[nodiscard]] const std::string& caption(Button button) const;
     void set_caption(Button button, std::string_view caption);
@@ -111,8 +125,13 @@ private:
         std::string tag;
     };
 
-    std::array<std::array<std::string, row_count>, column_count> cells_;
-    std::array<std::string, input_count> inputs_;
+    [[nodiscard]] const TextBox& box(Column column, int row) const;
+    template <typename Number> void write_number(Column column, int row, Number value);
+    // Shows a changed cell and runs the operation bound to it.
+    void announce_change(Column column, int row);
+
+    std::array<std::array<TextBox, row_count>, column_count> cells_;
+    std::array<TextBox, input_count> inputs_;
     std::array<ButtonState, button_count> buttons_;
     SheetObserver* observer_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "number_rules.h"
 #include "precision.h"
+#include "step_result.h"
 
 #include <optional>
 #include <string>
@@ -21,18 +22,10 @@ bool is_off(const ClubSheet& sheet, Button fill_switch)
     return sheet.caption(fill_switch) == "OFF";
 }
 
-// Writes a step's result into its cell, or the empty text when the step failed, so the
-// cell never shows a stale number as if it were current.
-template <typename Number>
-void write_result(ClubSheet& sheet, Column column, int row, const std::optional<Number>& value)
-{
-    sheet.set_text(column, row, value ? format_plain(*value) : std::string());
-}
-
 std::optional<float> raw_shaft_grams_per_inch(const ClubSheet& sheet)
 {
-    const std::optional<double> raw_weight = read_lenient(sheet.text(Text10));
-    const std::optional<double> raw_length = read_lenient(sheet.text(Text9));
+    const std::optional<double> raw_weight = sheet.read_lenient(Text10);
+    const std::optional<double> raw_length = sheet.read_lenient(Text9);
     if (!raw_weight || !raw_length || *raw_length == 0.0) {
         return std::nullopt;
     }
@@ -43,8 +36,8 @@ std::optional<float> raw_shaft_grams_per_inch(const ClubSheet& sheet)
 // written, so each row starts from the text above it and never from a running total.
 std::optional<double> club_length_below(const ClubSheet& sheet, int row)
 {
-    const std::optional<double> above = read_lenient(sheet.text(Text1, row - 1));
-    const std::optional<double> length_step = read_lenient(sheet.text(Text12));
+    const std::optional<double> above = sheet.read_lenient(Text1, row - 1);
+    const std::optional<double> length_step = sheet.read_lenient(Text12);
     if (!above || !length_step) {
         return std::nullopt;
     }
@@ -53,8 +46,8 @@ std::optional<double> club_length_below(const ClubSheet& sheet, int row)
 
 std::optional<double> head_weight_below(const ClubSheet& sheet, int row)
 {
-    const std::optional<double> above = read_lenient(sheet.text(Text2, row - 1));
-    const std::optional<double> weight_step = read_lenient(sheet.text(Text14));
+    const std::optional<double> above = sheet.read_lenient(Text2, row - 1);
+    const std::optional<double> weight_step = sheet.read_lenient(Text14);
     if (!above || !weight_step) {
         return std::nullopt;
     }
@@ -66,7 +59,7 @@ std::optional<double> head_weight_below(const ClubSheet& sheet, int row)
 std::optional<float> shaft_weight(ClubSheet& sheet, int row)
 {
     // The only strict reading of the fills: a length with a unit behind it is no length.
-    const std::optional<double> club_length = read_strict(sheet.text(Text1, row));
+    const std::optional<double> club_length = sheet.read_strict(Text1, row);
     if (!club_length) {
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include "number_rules.h"
 #include "precision.h"
+#include "step_result.h"
 
 #include <array>
 #include <optional>
@@ -61,11 +62,6 @@ bool store_temp(ClubSheet& sheet, float value)
     return stored.has_value();
 }
 
-std::optional<double> read_cell(const ClubSheet& sheet, Column column, int row)
-{
-    return read_lenient(sheet.text(column, row));
-}
-
 // The swing weight text of one row, following the steps in their order and precision:
 // an algebraically equal rearrangement gives other digits. Steps 1 to 4 form, in
 // gram-inches, the balance moment about a point 14 inches from the grip end, with the
@@ -73,24 +69,24 @@ std::optional<double> read_cell(const ClubSheet& sheet, Column column, int row)
 // that point. Each step reads its cells afresh.
 std::optional<std::string> swing_weight(ClubSheet& sheet, int row)
 {
-    const std::optional<double> club_length = read_cell(sheet, Text1, row);
+    const std::optional<double> club_length = sheet.read_lenient(Text1, row);
     if (!club_length || !store_temp(sheet, *club_length)) {
         return std::nullopt;
     }
 
-    std::optional<double> head = read_cell(sheet, Text2, row);
-    std::optional<double> shaft = read_cell(sheet, Text3, row);
+    std::optional<double> head = sheet.read_lenient(Text2, row);
+    std::optional<double> shaft = sheet.read_lenient(Text3, row);
     if (!head || !shaft || !store_temp(sheet, double{sheet.temp} * (*head + *shaft / 2))) {
         return std::nullopt;
     }
 
-    head = read_cell(sheet, Text2, row);
-    shaft = read_cell(sheet, Text3, row);
+    head = sheet.read_lenient(Text2, row);
+    shaft = sheet.read_lenient(Text3, row);
     if (!head || !shaft || !store_temp(sheet, double{sheet.temp} - 14 * (*head + *shaft))) {
         return std::nullopt;
     }
 
-    const std::optional<double> grip = read_cell(sheet, Text4, row);
+    const std::optional<double> grip = sheet.read_lenient(Text4, row);
     if (!grip || !store_temp(sheet, double{sheet.temp} - 10 * *grip)) {
         return std::nullopt;
     }
@@ -118,9 +114,9 @@ std::optional<std::string> swing_weight(ClubSheet& sheet, int row)
 
 std::optional<double> moment_of_inertia(const ClubSheet& sheet, int row)
 {
-    const std::optional<double> club_length = read_cell(sheet, Text1, row);
-    const std::optional<double> head = read_cell(sheet, Text2, row);
-    const std::optional<double> shaft = read_cell(sheet, Text3, row);
+    const std::optional<double> club_length = sheet.read_lenient(Text1, row);
+    const std::optional<double> head = sheet.read_lenient(Text2, row);
+    const std::optional<double> shaft = sheet.read_lenient(Text3, row);
     if (!club_length || !head || !shaft) {
         return std::nullopt;
     }
@@ -142,8 +138,7 @@ void compute_swing_weights(ClubSheet& sheet)
 void compute_moi(ClubSheet& sheet)
 {
     for (int row = 0; row < row_count; ++row) {
-        const std::optional<double> moi = moment_of_inertia(sheet, row);
-        sheet.set_text(Text6, row, moi ? format_plain(*moi) : std::string());
+        write_result(sheet, Text6, row, moment_of_inertia(sheet, row));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "number_rules.h"
 #include "precision.h"
+#include "step_result.h"
 
 #include <array>
 #include <optional>
@@ -77,7 +78,7 @@ std::optional<double> tip_trim_steps(TrimDirection direction, int iron)
 
 std::optional<double> tip_trim(const ClubSheet& sheet, TrimDirection direction, int iron)
 {
-    const std::optional<double> raw_tip_trim = read_lenient(sheet.text(Text11));
+    const std::optional<double> raw_tip_trim = sheet.read_lenient(Text11);
     if (!raw_tip_trim) {
         return std::nullopt;
     }
@@ -85,7 +86,7 @@ std::optional<double> tip_trim(const ClubSheet& sheet, TrimDirection direction, 
     if (!steps) {
         return raw_tip_trim;
     }
-    const std::optional<double> tip_trim_step = read_lenient(sheet.text(Text13));
+    const std::optional<double> tip_trim_step = sheet.read_lenient(Text13);
     if (!tip_trim_step) {
         return std::nullopt;
     }
@@ -96,8 +97,8 @@ std::optional<double> butt_trim(const ClubSheet& sheet, TrimDirection direction,
 {
     // The tip trim is read back from its cell: its written text is what counts, and in
     // the off direction the cell holds whatever was last put there.
-    const std::optional<double> raw_length = read_lenient(sheet.text(Text9));
-    const std::optional<double> tip_trim_back = read_lenient(sheet.text(Text7, row));
+    const std::optional<double> raw_length = sheet.read_lenient(Text9);
+    const std::optional<double> tip_trim_back = sheet.read_lenient(Text7, row);
     if (!raw_length || !tip_trim_back) {
         return std::nullopt;
     }
@@ -107,11 +108,11 @@ std::optional<double> butt_trim(const ClubSheet& sheet, TrimDirection direction,
     if (!remaining_shaft_length) {
         return std::nullopt;
     }
-    const std::optional<double> club_length = read_lenient(sheet.text(Text1, row));
+    const std::optional<double> club_length = sheet.read_lenient(Text1, row);
     // Going forward, the 1 and 2 iron insist on a length difference that is a number.
     const bool strict = direction == TrimDirection::forward && (iron == 1 || iron == 2);
     const std::optional<double> length_difference =
-        strict ? read_strict(sheet.text(Text16)) : read_lenient(sheet.text(Text16));
+        strict ? sheet.read_strict(Text16) : sheet.read_lenient(Text16);
     if (!club_length || !length_difference) {
         return std::nullopt;
     }
@@ -157,10 +158,9 @@ void compute_trims(ClubSheet& sheet)
                 sheet.set_text(Text8, row, "");
                 continue;
             }
-            sheet.set_text(Text7, row, format_plain(*tip));
+            sheet.set_number(Text7, row, *tip);
         }
-        const std::optional<double> butt = butt_trim(sheet, *direction, iron, row);
-        sheet.set_text(Text8, row, butt ? format_plain(*butt) : std::string());
+        write_result(sheet, Text8, row, butt_trim(sheet, *direction, iron, row));
     }
 }
 

@@ -4,8 +4,12 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace {
@@ -237,6 +241,78 @@ TEST(NumberRulesLocale, IgnoreTheProcessLocale)
     EXPECT_EQ(read_strict("39.5"), 39.5);
     EXPECT_EQ(read_lenient("39,5"), 39.0);
     std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace
+
+namespace {
+
+std::string printf_form(const char* format, double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+// C's printf is the reference the writing rules follow; the writer's own exact integer
+// rounding of the fixed form must agree with it digit for digit, at ties, at rounding
+// that carries into a new digit and at the edges of the fixed form.
+TEST(FormatPlainAgreesWithPrintf, OnEdgesOfRoundingAndForm)
+{
+    const double edges[] = {
+        123456789012345.5,
+        123456789012344.5,
+        999999999999999.5,
+        999999999999999.4,
+        99999999999999.95,
+        9.9999999999999995,
+        9.999999999999995,
+        0.5,
+        0.00009999999999999999,
+        0.0001,
+        0.000099999999999,
+        1e-4 * (1 + 1e-15),
+        0.1,
+        0.3,
+        1e15 - 1,
+        1e15 - 0.5,
+        4.0 / 3.0,
+        2.0 / 3.0,
+        428837.33333333331,
+        5e-5,
+        1.0 / 1024,
+        123.456e-7,
+        7.0e14 + 0.125,
+        1e14 + 0.0625,
+    };
+    for (const double value : edges) {
+        for (const double signed_value : {value, -value}) {
+            EXPECT_EQ(format_plain(signed_value), printf_form("%.15G", signed_value))
+                << std::hexfloat << signed_value;
+        }
+    }
+}
+
+TEST(FormatPlainAgreesWithPrintf, OnRandomDoublesAndSingles)
+{
+    std::mt19937_64 random(20261213);
+    std::uniform_real_distribution<double> decade(-8.0, 18.0);
+    std::uniform_int_distribution<std::uint32_t> bits;
+    for (int i = 0; i < 200000; ++i) {
+        // Any magnitude around the fixed form, and numbers with few decimals as the
+        // sheet writes them.
+        const double any = std::pow(10.0, decade(random)) * (i % 2 == 0 ? 1 : -1);
+        const double hundredths = static_cast<double>(bits(random) % 10000000) / 100;
+        for (const double value : {any, hundredths}) {
+            ASSERT_EQ(format_plain(value), printf_form("%.15G", value)) << std::hexfloat << value;
+        }
+        float single;
+        const std::uint32_t pattern = bits(random);
+        std::memcpy(&single, &pattern, sizeof single);
+        if (std::isfinite(single) && single != 0) {
+            ASSERT_EQ(format_plain(single), printf_form("%.7G", single)) << std::hexfloat << single;
+        }
+    }
 }
 
 }  // namespace

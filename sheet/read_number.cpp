@@ -1,3 +1,5 @@
+// The two readings of number_rules.h.
+
 #include "number_rules.h"
 
 #include <algorithm>
@@ -12,6 +14,11 @@ namespace {
 bool is_digit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+bool is_blank_or_tab(char c)
+{
+    return c == ' ' || c == '\t';
 }
 
 // Walks a text one character at a time. The lenient reading steps over blanks, tabs
@@ -85,11 +92,11 @@ struct Decimal {
 // position of the point can overflow.
 constexpr std::int64_t exponent_limit = std::int64_t{1} << 59;
 
-// Reads sign, mantissa and exponent from the cursor. Empty when the mantissa has no
-// digit. Leaves the cursor on the first character that is not part of the number.
-std::optional<Decimal> scan_number(Cursor& cursor)
+// Reads sign, mantissa and exponent from the cursor into number; false when the
+// mantissa has no digit. Leaves the cursor on the first character that is not part of
+// the number.
+bool scan_number(Cursor& cursor, Decimal& number)
 {
-    Decimal number;
     if (cursor.peek() == '+' || cursor.peek() == '-') {
         number.negative = cursor.peek() == '-';
         cursor.advance();
@@ -109,7 +116,7 @@ std::optional<Decimal> scan_number(Cursor& cursor)
         }
     }
     if (!has_digit) {
-        return std::nullopt;
+        return false;
     }
 
     // An exponent counts only with at least one digit; otherwise the number ends
@@ -124,7 +131,7 @@ std::optional<Decimal> scan_number(Cursor& cursor)
         }
         if (!is_digit(cursor.peek())) {
             cursor.rewind(before_exponent);
-            return number;
+            return true;
         }
         std::int64_t exponent = 0;
         while (is_digit(cursor.peek())) {
@@ -135,7 +142,34 @@ std::optional<Decimal> scan_number(Cursor& cursor)
         }
         number.exponent += exponent_negative ? -exponent : exponent;
     }
-    return number;
+    return true;
+}
+
+// Powers of ten that are exact doubles.
+constexpr std::array<double, 23> exact_powers_of_ten = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+
+// A number of at most 15 significant digits times a power of ten up to 22 is one
+// operation on two exact doubles, which IEEE arithmetic rounds correctly: the same
+// double the full conversion gives, for the texts a sheet holds nearly always.
+std::optional<double> exact_quotient_or_product(const Decimal& number, std::size_t significant)
+{
+    if (number.dropped_nonzero || significant > 15) {
+        return std::nullopt;
+    }
+    std::uint64_t whole = 0;
+    for (std::size_t i = 0; i < significant; ++i) {
+        whole = whole * 10 + static_cast<std::uint64_t>(number.digits[i] - '0');
+    }
+    const std::int64_t scale = number.exponent - static_cast<std::int64_t>(significant);
+    if (scale < -22 || scale > 22) {
+        return std::nullopt;
+    }
+    const auto mantissa = static_cast<double>(whole);
+    return scale >= 0 ? mantissa * exact_powers_of_ten[static_cast<std::size_t>(scale)]
+                      : mantissa / exact_powers_of_ten[static_cast<std::size_t>(-scale)];
 }
 
 // Empty when the number lies beyond the double range. A number too small for it
@@ -143,8 +177,15 @@ std::optional<Decimal> scan_number(Cursor& cursor)
 std::optional<double> to_double(const Decimal& number)
 {
     const double zero = number.negative ? -0.0 : 0.0;
-    if (number.digit_count == 0) {
+    std::size_t significant = number.digit_count;
+    while (significant > 0 && number.digits[significant - 1] == '0') {
+        --significant;
+    }
+    if (significant == 0) {
         return zero;
+    }
+    if (const std::optional<double> exact = exact_quotient_or_product(number, significant)) {
+        return number.negative ? -*exact : *exact;
     }
     // 0.d x 10^310 is at least 1e309, beyond the largest double; 0.d x 10^-400 is
     // far below half the smallest subnormal.
@@ -159,7 +200,7 @@ std::optional<double> to_double(const Decimal& number)
     char* out = normalised.data();
     *out++ = '0';
     *out++ = '.';
-    out = std::copy_n(number.digits.data(), number.digit_count, out);
+    out = std::copy_n(number.digits.data(), significant, out);
     if (number.dropped_nonzero) {
         *out++ = '1';
     }
@@ -179,44 +220,16 @@ std::optional<double> to_double(const Decimal& number)
     return number.negative ? -magnitude : magnitude;
 }
 
-bool is_blank_or_tab(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string upper_case_exponent(const char* begin, const char* end)
-{
-    std::string text(begin, end);
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-    return text;
-}
-
-// to_chars in general form with a precision writes as printf's %g does in the C
-// locale; %G differs only in the case of the exponent letter (and of INF and NAN,
-// which no calculation writes).
-template <typename Number> std::string format_general(Number value, int significant_digits)
-{
-    if (value == 0) {
-        return "0";  // also for a negative zero
-    }
-    char buffer[64];
-    const auto [end, error] = std::to_chars(std::begin(buffer), std::end(buffer), value,
-                                            std::chars_format::general, significant_digits);
-    return upper_case_exponent(buffer, error == std::errc{} ? end : buffer);
-}
-
 }  // namespace
 
 std::optional<double> read_lenient(std::string_view text)
 {
     Cursor cursor(text, true);
-    const std::optional<Decimal> number = scan_number(cursor);
-    if (!number) {
+    Decimal number;
+    if (!scan_number(cursor, number)) {
         return 0.0;
     }
-    return to_double(*number);
+    return to_double(number);
 }
 
 std::optional<double> read_strict(std::string_view text)
@@ -228,29 +241,11 @@ std::optional<double> read_strict(std::string_view text)
         text.remove_suffix(1);
     }
     Cursor cursor(text, false);
-    const std::optional<Decimal> number = scan_number(cursor);
-    if (!number || !cursor.at_end()) {
+    Decimal number;
+    if (!scan_number(cursor, number) || !cursor.at_end()) {
         return std::nullopt;
     }
-    return to_double(*number);
-}
-
-std::string format_plain(double value)
-{
-    return format_general(value, 15);
-}
-
-std::string format_plain(float value)
-{
-    return format_general(value, 7);
-}
-
-std::string format_signed(float value)
-{
-    if (value < 0) {
-        return format_plain(value);
-    }
-    return " " + format_plain(value);
+    return to_double(number);
 }
 
 }  // namespace sheet
