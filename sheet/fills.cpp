@@ -1,6 +1,5 @@
 #include "fills.h"
 
-#include "number_rules.h"
 #include "precision.h"
 #include "step_result.h"
 

@@ -1,6 +1,5 @@
 #include "trims.h"
 
-#include "number_rules.h"
 #include "precision.h"
 #include "step_result.h"
 
