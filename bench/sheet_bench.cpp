@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -209,13 +210,20 @@ BENCHMARK(shaft_weight_fill_unchanged);
 
 // --- Number rules -----------------------------------------------------------------------
 
-void read_lenient_of(benchmark::State& state, std::string_view text)
+using ReadingRule = std::optional<double> (*)(std::string_view);
+
+void time_reading(benchmark::State& state, ReadingRule rule, std::string_view text)
 {
     for (auto _ : state) {
         benchmark::DoNotOptimize(text);
-        auto value = sheet::read_lenient(text);
+        auto value = rule(text);
         benchmark::DoNotOptimize(value);
     }
+}
+
+void read_lenient_of(benchmark::State& state, std::string_view text)
+{
+    time_reading(state, sheet::read_lenient, text);
 }
 BENCHMARK_CAPTURE(read_lenient_of, club_length, std::string_view("39.5"));
 BENCHMARK_CAPTURE(read_lenient_of, no_leading_zero, std::string_view("-.5"));
@@ -225,11 +233,7 @@ BENCHMARK_CAPTURE(read_lenient_of, unit_behind, std::string_view("38in"));
 
 void read_strict_of(benchmark::State& state, std::string_view text)
 {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(text);
-        auto value = sheet::read_strict(text);
-        benchmark::DoNotOptimize(value);
-    }
+    time_reading(state, sheet::read_strict, text);
 }
 BENCHMARK_CAPTURE(read_strict_of, club_length, std::string_view("39.5"));
 BENCHMARK_CAPTURE(read_strict_of, no_leading_zero, std::string_view("-.5"));
