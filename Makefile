@@ -1,5 +1,5 @@
 # make test   installs what is missing, builds, runs every test
-# make run    installs what is missing, builds, replays the default sheet through CALCULATE
+# make run    installs what is missing, builds, starts the program
 # make bench  builds optimised and runs the benchmarks
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
@@ -22,7 +22,7 @@ test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 run: build
-	printf 'click Command2\ndump\n' | $(BUILD_DIR)/tools/sheet_replay/sheet_replay
+	$(BUILD_DIR)/app/korvane
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace windows {
+
+// The look every window of the program is drawn in: plain bevels filled flat with
+// exactly the colours the layout gives (a style that paints gradients would turn the
+// blue set-start button into a shade of blue), and a default font small enough for
+// every two-line caption of the fixed layout to show whole.
+// Call once the application object exists, before the first window is built.
+void apply_application_look();
+
+}  // namespace windows

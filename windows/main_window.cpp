@@ -1,0 +1,343 @@
+#include "main_window.h"
+
+#include "about_window.h"
+#include "fills.h"
+#include "form_layout.h"
+#include "printing.h"
+#include "recalculation.h"
+#include "sheet_box.h"
+#include "trims.h"
+#include "x11_session.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cstddef>
+#include <vector>
+
+namespace windows {
+
+namespace {
+
+using sheet::Button;
+using sheet::Column;
+using sheet::Input;
+
+constexpr std::array columns = {Column::Text1, Column::Text2, Column::Text3, Column::Text4,
+                                Column::Text5, Column::Text6, Column::Text7, Column::Text8};
+constexpr std::array inputs = {Input::Text9,  Input::Text10, Input::Text11, Input::Text12,
+                               Input::Text13, Input::Text14, Input::Text15, Input::Text16};
+constexpr std::array buttons = {Button::Command1, Button::Command2, Button::Command3,
+                                Button::Command4, Button::Command5, Button::Command6,
+                                Button::Command7};
+
+std::size_t at(auto enumerator)
+{
+    return static_cast<std::size_t>(enumerator);
+}
+
+QString from_sheet(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString column_name(Column column)
+{
+    return QStringLiteral("Text%1").arg(static_cast<int>(column) + 1);
+}
+
+QString input_name(Input input)
+{
+    return QStringLiteral("Text%1").arg(static_cast<int>(input) + 9);
+}
+
+QString button_name(Button button)
+{
+    return QStringLiteral("Command%1").arg(static_cast<int>(button) + 1);
+}
+
+void paint_flat(QWidget& widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette colours = widget.palette();
+    colours.setColor(role, colour);
+    widget.setPalette(colours);
+}
+
+QLabel* make_label(QWidget* client, std::string_view caption, const QString& name, QRect place,
+                   const QColor& background)
+{
+    auto* label = new QLabel(from_sheet(caption), client);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setAutoFillBackground(true);
+    paint_flat(*label, QPalette::Window, background);
+    return label;
+}
+
+QFont small_fonts()
+{
+    QFont font(QStringLiteral("Small Fonts"));
+    font.setPointSizeF(6.75);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(sheet::ClubSheet& sheet)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowCloseButtonHint),
+      sheet_(sheet)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("KORVANE"));
+    paint_flat(*this, QPalette::Window, main_form::background);
+
+    const TwipScale scale(screen()->logicalDotsPerInch());
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(scale.size(main_form::client_width, main_form::client_height));
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+
+    // Built back to front: the row labels lie beneath the cells of their row.
+    build_sheet_grid(client);
+    build_input_panel(client);
+    build_buttons(client);
+    build_menu_bar();
+    set_tab_order();
+
+    // The user can neither resize the window nor can the toolkit choose its size.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    const int menu_height = menuBar()->sizeHint().height();
+    const QPoint client_corner = scale.point(main_form::screen_left, main_form::screen_top);
+    setGeometry(QRect(QPoint(client_corner.x(), client_corner.y() - menu_height),
+                      QSize(client->width(), menu_height + client->height())));
+    keep_off_taskbar(*this);
+
+    cells_[0][0]->setFocus(Qt::OtherFocusReason);
+    sheet_.set_observer(this);
+}
+
+MainWindow::~MainWindow()
+{
+    sheet_.set_observer(nullptr);
+    delete about_;
+}
+
+void MainWindow::build_sheet_grid(QWidget* client)
+{
+    const TwipScale scale(screen()->logicalDotsPerInch());
+    for (int row = 0; row < sheet::row_count; ++row) {
+        QLabel* label = make_label(
+            client, sheet::ClubSheet::row_label(row), QStringLiteral("Label1(%1)").arg(row),
+            scale.rect(main_form::row_label(row)), main_form::row_label_background);
+        if (row == 0 || row == 2) {
+            paint_flat(*label, QPalette::WindowText, main_form::black);
+        }
+    }
+    for (const Column column : columns) {
+        make_label(client, sheet::ClubSheet::column_header(column),
+                   QStringLiteral("Label%1").arg(static_cast<int>(column) + 2),
+                   scale.rect(main_form::column_header(column)), main_form::cell_background);
+        for (int row = 0; row < sheet::row_count; ++row) {
+            auto* box = new SheetBox(client);
+            box->setObjectName(QStringLiteral("%1(%2)").arg(column_name(column)).arg(row));
+            box->setGeometry(scale.rect(main_form::cell(column, row)));
+            paint_flat(*box, QPalette::Base, main_form::cell_background);
+            box->show_text(from_sheet(sheet_.text(column, row)));
+            connect(box, &QLineEdit::textEdited, this, [this, column, row](const QString& text) {
+                sheet_.set_text(column, row, text.toStdString());
+            });
+            cells_[at(column)][static_cast<std::size_t>(row)] = box;
+        }
+    }
+}
+
+void MainWindow::build_input_panel(QWidget* client)
+{
+    const TwipScale scale(screen()->logicalDotsPerInch());
+    for (const Input input : inputs) {
+        // Label10 .. Label16 caption Text9 .. Text15; Label17 captions Text16.
+        const int label_number = input == Input::Text16 ? 17 : static_cast<int>(input) + 10;
+        make_label(client, sheet::ClubSheet::input_label(input),
+                   QStringLiteral("Label%1").arg(label_number),
+                   scale.rect(main_form::input_label(input)), main_form::cell_background);
+    }
+    for (const Input input : inputs) {
+        auto* box = new SheetBox(client);
+        box->setObjectName(input_name(input));
+        box->setGeometry(scale.rect(main_form::input(input)));
+        paint_flat(*box, QPalette::Base, main_form::input_background);
+        box->show_text(from_sheet(sheet_.text(input)));
+        connect(box, &QLineEdit::textEdited, this,
+                [this, input](const QString& text) { sheet_.set_text(input, text.toStdString()); });
+        inputs_[at(input)] = box;
+    }
+}
+
+void MainWindow::build_buttons(QWidget* client)
+{
+    const TwipScale scale(screen()->logicalDotsPerInch());
+    for (const Button button : buttons) {
+        auto* push = new QPushButton(from_sheet(sheet_.caption(button)), client);
+        push->setObjectName(button_name(button));
+        push->setGeometry(scale.rect(main_form::button(button)));
+        push->setAutoDefault(false);
+        push->setDefault(false);
+        if (button == Button::Command1 || button == Button::Command2 ||
+            button == Button::Command3) {
+            push->setFont(small_fonts());
+        }
+        if (button == Button::Command1) {
+            paint_flat(*push, QPalette::Button, main_form::set_start_background);
+        }
+        connect(push, &QPushButton::clicked, this, [this, button] { click(button); });
+        buttons_[at(button)] = push;
+    }
+}
+
+void MainWindow::build_menu_bar()
+{
+    QAction* print = menuBar()->addAction(QStringLiteral("PRINT"));
+    print->setObjectName(QStringLiteral("PRINT"));
+    connect(print, &QAction::triggered, this, &MainWindow::print_window);
+    QAction* about = menuBar()->addAction(QStringLiteral("ABOUT"));
+    about->setObjectName(QStringLiteral("about"));
+    connect(about, &QAction::triggered, this, &MainWindow::show_about);
+}
+
+void MainWindow::set_tab_order()
+{
+    std::vector<QWidget*> order;
+    const auto cells_of = [&](Column column, int first_row) {
+        for (int row = first_row; row < sheet::row_count; ++row) {
+            order.push_back(cells_[at(column)][static_cast<std::size_t>(row)]);
+        }
+    };
+    cells_of(Column::Text1, 0);
+    for (const Column column : columns) {
+        if (column != Column::Text1) {
+            order.push_back(cells_[at(column)][0]);
+        }
+    }
+    cells_of(Column::Text2, 1);
+    cells_of(Column::Text3, 1);
+    cells_of(Column::Text4, 1);
+    // The swing weight of the 2 iron comes much later, after the command buttons.
+    cells_of(Column::Text5, 2);
+    cells_of(Column::Text6, 1);
+    cells_of(Column::Text7, 1);
+    cells_of(Column::Text8, 1);
+    for (const Input input : inputs) {
+        if (input != Input::Text16) {
+            order.push_back(inputs_[at(input)]);
+        }
+    }
+    order.push_back(buttons_[at(Button::Command1)]);
+    order.push_back(buttons_[at(Button::Command2)]);
+    order.push_back(buttons_[at(Button::Command3)]);
+    order.push_back(cells_[at(Column::Text5)][1]);
+    order.push_back(inputs_[at(Input::Text16)]);
+    order.push_back(buttons_[at(Button::Command4)]);
+    order.push_back(buttons_[at(Button::Command5)]);
+    order.push_back(buttons_[at(Button::Command6)]);
+    order.push_back(buttons_[at(Button::Command7)]);
+
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        setTabOrder(order[i], order[i + 1]);
+    }
+    setTabOrder(order.back(), order.front());
+}
+
+void MainWindow::click(Button button)
+{
+    switch (button) {
+    case Button::Command1: sheet::cycle_set_start(sheet_); break;
+    case Button::Command2: sheet::recalculate(sheet_); break;
+    case Button::Command3: sheet::cycle_trim_direction(sheet_); break;
+    case Button::Command4:
+    case Button::Command5:
+    case Button::Command6:
+    case Button::Command7: sheet::toggle_fill_switch(sheet_, button); break;
+    }
+}
+
+void MainWindow::print_window()
+{
+    const QImage image = grab().toImage();
+    if (const std::optional<QString> failure = print_on_default_printer(image)) {
+        report_print_failure(*failure);
+    }
+}
+
+void MainWindow::report_print_failure(const QString& reason)
+{
+    if (print_failure_ == nullptr) {
+        print_failure_ = new QMessageBox(this);
+        print_failure_->setObjectName(QStringLiteral("print failure"));
+        print_failure_->setAttribute(Qt::WA_DeleteOnClose);
+        print_failure_->setIcon(QMessageBox::Warning);
+        print_failure_->setWindowTitle(QStringLiteral("KORVANE"));
+        print_failure_->setStandardButtons(QMessageBox::Ok);
+    }
+    print_failure_->setText(QStringLiteral("The sheet was not printed: %1").arg(reason));
+    // Window-modal and not waited for: the message stays until it is read, and the
+    // event loop goes on.
+    print_failure_->open();
+    print_failure_->raise();
+}
+
+void MainWindow::show_about()
+{
+    if (about_ == nullptr) {
+        about_ = new AboutWindow();
+    }
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+    about_->write_credits();
+}
+
+SheetBox* MainWindow::cell_box(Column column, int row) const
+{
+    return cells_[at(column)][static_cast<std::size_t>(row)];
+}
+
+SheetBox* MainWindow::input_box(Input input) const
+{
+    return inputs_[at(input)];
+}
+
+QPushButton* MainWindow::button(Button button) const
+{
+    return buttons_[at(button)];
+}
+
+void MainWindow::cell_changed(Column column, int row, std::string_view text)
+{
+    cells_[at(column)][static_cast<std::size_t>(row)]->show_text(from_sheet(text));
+}
+
+void MainWindow::input_changed(Input input, std::string_view text)
+{
+    inputs_[at(input)]->show_text(from_sheet(text));
+}
+
+void MainWindow::caption_changed(Button button, std::string_view caption)
+{
+    buttons_[at(button)]->setText(from_sheet(caption));
+}
+
+}  // namespace windows

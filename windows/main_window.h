@@ -1,0 +1,71 @@
+#pragma once
+
+// The window layer: shows the club sheet and hands it every edit and click.
+//
+// MainWindow is the one working surface. It keeps no state of its own: each text box
+// shows its cell's text, each button its caption, learned through the sheet's observer
+// the moment an operation writes them. Every user edit of a box (a keystroke, a cut, a
+// paste, an undo) hands the box's whole new text to the sheet at once, and every click
+// calls the sheet operation bound to the button; the sheet runs the cascade to its end
+// before the next event is handled. The menu bar's PRINT prints an image of the window
+// (printing.h) and ABOUT opens the about window (about_window.h). Places, sizes and
+// colours come from the fixed layout in form_layout.h. The app/ start-up builds one
+// MainWindow over one ClubSheet and shows it.
+
+#include "about_window.h"
+#include "club_sheet.h"
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <array>
+
+class QPushButton;
+
+namespace windows {
+
+class SheetBox;
+
+class MainWindow : public QMainWindow, private sheet::SheetObserver {
+public:
+    // Shows the sheet as it is; building the window writes nothing into it.
+    explicit MainWindow(sheet::ClubSheet& sheet);
+    ~MainWindow() override;
+
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // The two menu commands.
+    void print_window();
+    void show_about();
+
+    [[nodiscard]] SheetBox* cell_box(sheet::Column column, int row) const;
+    [[nodiscard]] SheetBox* input_box(sheet::Input input) const;
+    [[nodiscard]] QPushButton* button(sheet::Button button) const;
+    [[nodiscard]] AboutWindow* about_window() const { return about_; }
+
+private:
+    void cell_changed(sheet::Column column, int row, std::string_view text) override;
+    void input_changed(sheet::Input input, std::string_view text) override;
+    void caption_changed(sheet::Button button, std::string_view caption) override;
+
+    void build_sheet_grid(QWidget* client);
+    void build_input_panel(QWidget* client);
+    void build_buttons(QWidget* client);
+    void build_menu_bar();
+    void set_tab_order();
+    void click(sheet::Button button);
+    void report_print_failure(const QString& reason);
+
+    sheet::ClubSheet& sheet_;
+    std::array<std::array<SheetBox*, sheet::row_count>, sheet::column_count> cells_{};
+    std::array<SheetBox*, sheet::input_count> inputs_{};
+    std::array<QPushButton*, sheet::button_count> buttons_{};
+    // The about window is a window of its own: it outlives the main window when the user
+    // closes the main window first, and it destroys itself when closed.
+    QPointer<AboutWindow> about_;
+    QPointer<QMessageBox> print_failure_;
+};
+
+}  // namespace windows
