@@ -120,10 +120,10 @@ MainWindow::MainWindow(sheet::ClubSheet& sheet)
 
     // The user can neither resize the window nor can the toolkit choose its size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    const int menu_height = menuBar()->sizeHint().height();
+    layout()->activate();
+    // The client area's corner has its place on the screen; the menu bar stands above it.
     const QPoint client_corner = scale.point(main_form::screen_left, main_form::screen_top);
-    setGeometry(QRect(QPoint(client_corner.x(), client_corner.y() - menu_height),
-                      QSize(client->width(), menu_height + client->height())));
+    setGeometry(QRect(client_corner - QPoint(0, client->y()), size()));
     keep_off_taskbar(*this);
 
     cells_[0][0]->setFocus(Qt::OtherFocusReason);

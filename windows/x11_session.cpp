@@ -41,10 +41,10 @@ bool display_available()
 void keep_off_taskbar(QWidget& window)
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) {
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr) {
         return;
     }
-    xcb_connection_t* connection = x11->connection();
     const auto x11_window = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t state = intern_atom(connection, "_NET_WM_STATE");
     const std::array<xcb_atom_t, 2> skipped = {

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "application_look.h"
+#include "club_sheet.h"
+#include "main_window.h"
+#include "sheet_box.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QString>
+#include <QTest>
+
+#include <array>
+
+// One sheet with its defaults and the main window over it, shown and active, as the
+// program starts.
+struct ShownWindow {
+    sheet::ClubSheet sheet;
+    windows::MainWindow window{sheet};
+
+    ShownWindow()
+    {
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    [[nodiscard]] windows::SheetBox* cell(sheet::Column column, int row) const
+    {
+        return window.cell_box(column, row);
+    }
+
+    [[nodiscard]] QWidget* client() const { return window.centralWidget(); }
+};
+
+inline constexpr std::array all_columns = {
+    sheet::Column::Text1, sheet::Column::Text2, sheet::Column::Text3, sheet::Column::Text4,
+    sheet::Column::Text5, sheet::Column::Text6, sheet::Column::Text7, sheet::Column::Text8};
+inline constexpr std::array all_inputs = {
+    sheet::Input::Text9,  sheet::Input::Text10, sheet::Input::Text11, sheet::Input::Text12,
+    sheet::Input::Text13, sheet::Input::Text14, sheet::Input::Text15, sheet::Input::Text16};
+inline constexpr std::array all_buttons = {sheet::Button::Command1, sheet::Button::Command2,
+                                           sheet::Button::Command3, sheet::Button::Command4,
+                                           sheet::Button::Command5, sheet::Button::Command6,
+                                           sheet::Button::Command7};
+
+inline QString from_sheet(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// Every box shows its cell's text and every button its caption: the window keeps no
+// state the sheet does not hold.
+inline void expect_window_shows_sheet(const ShownWindow& shown)
+{
+    for (const sheet::Column column : all_columns) {
+        for (int row = 0; row < sheet::row_count; ++row) {
+            QCOMPARE(shown.cell(column, row)->text(), from_sheet(shown.sheet.text(column, row)));
+        }
+    }
+    for (const sheet::Input input : all_inputs) {
+        QCOMPARE(shown.window.input_box(input)->text(), from_sheet(shown.sheet.text(input)));
+    }
+    for (const sheet::Button button : all_buttons) {
+        QCOMPARE(shown.window.button(button)->text(), from_sheet(shown.sheet.caption(button)));
+    }
+}
+
+// The texts of every cell and input, to compare before and after a click.
+inline QStringList all_texts(const ShownWindow& shown)
+{
+    QStringList texts;
+    for (const sheet::Column column : all_columns) {
+        for (int row = 0; row < sheet::row_count; ++row) {
+            texts << from_sheet(shown.sheet.text(column, row));
+        }
+    }
+    for (const sheet::Input input : all_inputs) {
+        texts << from_sheet(shown.sheet.text(input));
+    }
+    return texts;
+}
