@@ -1,0 +1,539 @@
+#!/usr/bin/env bash
+#
+# The real program on an X server of its own (Xvfb), driven and looked at from outside,
+# as the user and the window manager see it.
+#
+#   x_server_test.sh PROGRAM bare   no window manager: the colours the window paints at
+#                                   known places, and a new club length for the 1 iron,
+#                                   typed in, refilling the club lengths below it
+#   x_server_test.sh PROGRAM jwm    under jwm: the window is kept off the task bar and
+#                                   the pager, and can be neither maximized, minimized
+#                                   nor resized
+#
+# Run it in a directory of its own: the screenshots, the window's properties and the
+# logs of the last run are left there. It prints one line per failed check and exits 1
+# when any failed; it stops at once, also with 1, when something it needs is missing or
+# does not start, since nothing could be checked.
+#
+# The server is started with -displayfd: it takes the first free display number, so any
+# number of these tests (and the developer's own displays) can run side by side.
+# Everything started here is stopped on every way out, and every wait has a limit.
+
+set -uo pipefail
+
+program=${1:-}
+mode=${2:-}
+if [ -z "$program" ] || { [ "$mode" != bare ] && [ "$mode" != jwm ]; }; then
+  echo "usage: $0 PROGRAM bare|jwm" >&2
+  exit 2
+fi
+if [ ! -x "$program" ]; then
+  echo "FAIL: the program $program does not exist or cannot be run" >&2
+  exit 1
+fi
+
+missing=()
+for tool in Xvfb xauth mcookie xdotool xprop xwininfo import convert timeout; do
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+if [ "$mode" = jwm ] && ! command -v jwm >/dev/null 2>&1; then
+  missing+=(jwm)
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "FAIL: missing ${missing[*]}; scripts/install-deps installs them" >&2
+  exit 1
+fi
+
+# Untranslated messages from the tools, and nothing of the developer's session reaching
+# the program: no other platform plugin, no scaling, no forced font DPI or style.
+export LC_ALL=C
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
+  QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_STYLE_OVERRIDE
+
+# Seconds allowed for each thing waited for. Each takes well under a second here; the
+# margin is for a loaded machine. How long anything took is never checked.
+server_timeout=15
+window_timeout=15
+paint_timeout=10
+
+artifacts=$PWD
+run=
+xvfb_pid=
+wm_pid=
+program_pid=
+display_ready=
+failures=0
+
+say() {
+  echo "x_server: $*" >&2
+}
+
+# A failed check: reported, and the checks that do not depend on it still run.
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Something the checks need did not work: nothing more can be checked.
+die() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+show_log() {
+  local file=$1 title=$2
+  if [ -s "$file" ]; then
+    say "$title:"
+    tail -n 20 "$file" | sed 's/^/    /' >&2
+  fi
+}
+
+# Stops a process started here: TERM, and KILL when it is still there 5 s later.
+stop() {
+  local pid=$1 name=$2 tries=0
+  [ -n "$pid" ] || return 0
+  kill -TERM "$pid" 2>/dev/null || return 0
+  while kill -0 "$pid" 2>/dev/null && [ $tries -lt 50 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    say "$name (PID $pid) ignored TERM for 5s; killing it"
+    kill -KILL "$pid" 2>/dev/null
+  fi
+  wait "$pid" 2>/dev/null
+}
+
+cleanup() {
+  local status=$? file
+  trap - EXIT INT TERM HUP
+  # What the screen showed when something failed, before anything is stopped.
+  if [ "$status" -ne 0 ] && [ -n "$display_ready" ]; then
+    timeout 10 import -window root "$run/screen-at-failure.png" 2>>"$run/import.log"
+  fi
+  if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
+    wait "$program_pid"
+    say "the program had exited by itself, with status $?"
+    show_log "$run/program.log" "its output"
+  fi
+  stop "$program_pid" "$(basename "$program")"
+  stop "$wm_pid" jwm
+  stop "$xvfb_pid" Xvfb
+  [ -n "$run" ] || exit "$status"
+  # The artifacts of this run replace all those of the last one.
+  for file in sheet-before.png sheet-after.png window-under-jwm.png screen-at-failure.png \
+    window-properties-under-jwm.txt program.log jwm.log xvfb.log import.log; do
+    rm -f "${artifacts:?}/$file"
+    [ -e "$run/$file" ] && mv -f "$run/$file" "$artifacts/"
+  done
+  rm -rf "$run"
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'say "interrupted"; exit 130' INT
+trap 'say "terminated"; exit 143' TERM HUP
+
+# What one run writes while it runs. A second run of the same test at the same moment
+# (two ctest processes) has its own, and cannot replace a screenshot this one still reads.
+run=$(mktemp -d "$artifacts/run.XXXXXX") || die "cannot make a directory in $artifacts"
+# The toolkit wants a private runtime directory, and says so when it has none.
+export XDG_RUNTIME_DIR=$run/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR" || die "cannot make $XDG_RUNTIME_DIR"
+
+# --- the X server ------------------------------------------------------------------------
+
+# Only clients holding this run's cookie may connect. The server loads every cookie of
+# its authority file whatever display it is written for, which lets the cookie be made
+# before the server has chosen its display number.
+cookie=$(mcookie)
+: >"$run/server.auth"
+xauth -q -f "$run/server.auth" add :0 . "$cookie" || die "xauth could not write $run/server.auth"
+
+# -dpi 96: the layout is in twips, 15 to a pixel at 96 dpi, and the places checked below
+# are in pixels. -noreset: the server must outlive its clients coming and going.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
+  -auth "$run/server.auth" 3>"$run/display" >"$run/xvfb.log" 2>&1 &
+xvfb_pid=$!
+
+display=
+deadline=$((SECONDS + server_timeout))
+while [ $SECONDS -lt $deadline ]; do
+  display=$(cat "$run/display" 2>/dev/null)
+  [[ $display =~ ^[0-9]+$ ]] && break
+  display=
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$display" ]; then
+  show_log "$run/xvfb.log" "Xvfb's log"
+  die "Xvfb did not report a display within ${server_timeout}s"
+fi
+export DISPLAY=:$display
+export XAUTHORITY=$run/client.auth
+: >"$XAUTHORITY"
+xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie" || die "xauth could not write $XAUTHORITY"
+xprop -root -len 0 >/dev/null 2>&1 || die "cannot talk to the X server on $DISPLAY"
+display_ready=yes
+say "X server on $DISPLAY"
+
+# --- the program's window ----------------------------------------------------------------
+
+# The main window at 96 dpi as windows/form_layout.cpp lays it out, in pixels from the
+# top-left corner of its client area: the window below the menu bar. Boxes are written
+# WIDTHxHEIGHT+LEFT+TOP, points LEFT,TOP.
+client_width=631
+client_height=366
+
+# Sheet cell of column n (1 = club length, 2 = head weight, ... 5 = swing weight) and
+# row r (0 = 1 iron ... 11 = lob wedge); the rows overlap by 1 px.
+cell() { echo "41x25+$((256 + 48 * ($1 - 1)))+$((32 + 24 * $2))"; }
+# Input boxes, left of the sheet: Text16 (club length step) at the top, Text15 (grip
+# weight) at the bottom.
+input_text16=33x25+136+8
+input_text15=33x25+136+288
+# The set-start button.
+command1=169x25+264+328
+
+background=0,128,128
+cell_fill=224,224,224
+input_fill=0,192,192
+command1_fill=0,0,255
+# Bare window background, away from every box.
+background_point=200,10
+# The toolkit's default colour behind selected text.
+selection_fill='#308CC6'
+
+# The parts of a box WxH+L+T, as "W H L T".
+box_parts() {
+  local box=$1
+  local size=${box%%+*} place=${box#*+}
+  echo "${size%x*} ${size#*x} ${place%+*} ${place#*+}"
+}
+
+# The first and the last pixel inside a box's frame, "LEFT,TOP RIGHT,BOTTOM". A text
+# box's sunken frame is 2 px wide all round; a button's raised one is 1 px at the top
+# and the left, 2 px at the bottom and the right.
+inside_corners() {
+  local width height left top
+  read -r width height left top <<<"$(box_parts "$1")"
+  local near=${2:-2} far=${3:-2}
+  echo "$((left + near)),$((top + near)) $((left + width - far - 1)),$((top + height - far - 1))"
+}
+
+# The inside of a text box, within its frame.
+inside() {
+  local width height left top
+  read -r width height left top <<<"$(box_parts "$1")"
+  echo "$((width - 4))x$((height - 4))+$((left + 2))+$((top + 2))"
+}
+
+start_program() {
+  "$program" >"$run/program.log" 2>&1 &
+  program_pid=$!
+  # The server is this test's own: a window with this title is the program's.
+  window=$(timeout "$window_timeout" xdotool search --sync --onlyvisible --name '^KORVANE$' \
+    2>>"$run/program.log")
+  [ -n "$window" ] || die "no window titled KORVANE was shown within ${window_timeout}s"
+  if [ "$(wc -w <<<"$window")" -ne 1 ]; then
+    die "more than one window titled KORVANE: $(tr '\n' ' ' <<<"$window")"
+  fi
+}
+
+# Sets window_x, window_y, window_width, window_height: where the window stands on the
+# screen, without the frame a window manager puts round it.
+measure_window() {
+  local info
+  info=$(xwininfo -id "$window") || die "xwininfo cannot read window $window"
+  window_x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  window_y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  window_width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  window_height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
+# The window must be laid out for 96 dpi: 631 px wide, with a client area of 631 x 366
+# below its menu bar. Sets client_x and client_y, the client area's top-left corner on
+# the screen.
+locate_client_area() {
+  measure_window
+  local menu_height=$((window_height - client_height))
+  if [ "$window_width" -ne "$client_width" ] || [ "$menu_height" -le 0 ] || [ "$menu_height" -gt 40 ]; then
+    die "the window is ${window_width}x${window_height}; expected ${client_width} wide, with a client area of ${client_width}x${client_height} below a menu bar"
+  fi
+  client_x=$window_x
+  client_y=$((window_y + menu_height))
+  say "window ${window_width}x${window_height} at $window_x,$window_y; client area at $client_x,$client_y"
+}
+
+# A client-area box, or point, as a box of the screenshot.
+on_screen() {
+  local width height left top
+  if [[ $1 == *+* ]]; then
+    read -r width height left top <<<"$(box_parts "$1")"
+  else
+    width=1 height=1 left=${1%,*} top=${1#*,}
+  fi
+  echo "${width}x$height+$((client_x + left))+$((client_y + top))"
+}
+
+# For each client-area point, a line "R,G,B" of its colour in a screenshot.
+colours_at() {
+  local shot=$1 point args=()
+  shift
+  for point in "$@"; do
+    args+=('(' -clone 0 -crop "$(on_screen "$point")" +repage ')')
+  done
+  convert "$shot" "${args[@]}" -delete 0 -depth 8 \
+    -format '%[fx:int(255*r+0.5)],%[fx:int(255*g+0.5)],%[fx:int(255*b+0.5)]\n' info:
+}
+
+# Fills the array named ARRAY with a digest of the pixels of each client-area box in a
+# screenshot: equal digests, equal pixels.
+digests_into() {
+  local -n into=$1
+  local shot=$2 box args=()
+  shift 2
+  for box in "$@"; do
+    args+=('(' -clone 0 -crop "$(on_screen "$box")" +repage ')')
+  done
+  mapfile -t into < <(convert "$shot" "${args[@]}" -delete 0 -format '%#\n' info:)
+  [ ${#into[@]} -eq $# ] || die "convert could not read the boxes of $shot"
+}
+
+# Whether a client-area box of a screenshot has a pixel of the colour #RRGGBB.
+has_colour() {
+  convert "$1" -crop "$(on_screen "$2")" +repage -depth 8 -format %c histogram:info: |
+    grep -qi "$3"
+}
+
+# Runs COMMAND every 0.1 s until it succeeds; stops the test with "WHAT within Ns" when
+# it has not after TIMEOUT seconds.
+wait_until() {
+  local timeout=$1 what=$2 deadline=$((SECONDS + $1))
+  shift 2
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || die "$what within ${timeout}s"
+    sleep 0.1
+  done
+}
+
+screenshot() {
+  import -window root "$1" 2>>"$run/import.log" || die "import could not take a screenshot"
+}
+
+# Takes screenshots into FILE until the window has painted its background: the window is
+# shown before the program has drawn into it, and the toolkit then draws all of it at once.
+screenshot_painted() {
+  local shot=$1 seen='' deadline=$((SECONDS + paint_timeout))
+  while [ $SECONDS -lt $deadline ]; do
+    screenshot "$shot"
+    seen=$(colours_at "$shot" "$background_point")
+    [ "$seen" = "$background" ] && return 0
+    sleep 0.2
+  done
+  die "the window did not paint its background ($background) at client $background_point within ${paint_timeout}s; last seen ($seen)"
+}
+
+# --- without a window manager: what the window paints, and what typing does -------------
+
+# The colours of the window: its background, and the fills of a cell, of an input and of
+# the set-start button. A fill is looked at on its first and its last pixel inside the
+# frame, where no text reaches: a box one pixel off shows its frame there instead. The
+# swing weights are empty at start; the inputs and the button carry text in their middle.
+check_colours() {
+  local shot=$1 what points fill point whats=() places=() wanted=() seen=() i
+  while IFS='|' read -r what points fill; do
+    for point in $points; do
+      whats+=("$what")
+      places+=("$point")
+      wanted+=("$fill")
+    done
+  done <<END
+window background|$background_point 0,$((client_height - 1)) $((client_width - 1)),$((client_height - 1))|$background
+swing weight of the 1 iron|$(inside_corners "$(cell 5 0)")|$cell_fill
+swing weight of the lob wedge|$(inside_corners "$(cell 5 11)")|$cell_fill
+input Text16 (club length step)|$(inside_corners "$input_text16")|$input_fill
+input Text15 (grip weight)|$(inside_corners "$input_text15")|$input_fill
+set-start button Command1|$(inside_corners "$command1" 1 2)|$command1_fill
+END
+  mapfile -t seen < <(colours_at "$shot" "${places[@]}")
+  for i in "${!places[@]}"; do
+    if [ "${seen[i]:-}" != "${wanted[i]}" ]; then
+      fail "${whats[i]} at client ${places[i]}: expected (${wanted[i]}), found (${seen[i]:-nothing})"
+    fi
+  done
+}
+
+run_bare() {
+  start_program
+  locate_client_area
+  local before=$run/sheet-before.png after=$run/sheet-after.png
+  screenshot_painted "$before"
+  check_colours "$before"
+
+  # The keyboard focus starts in the club length of the 1 iron: with the window given the
+  # focus, as a window manager would, typing goes there. Select all, type 45; with the
+  # length switch ON the club lengths below refill at once (44.5, 44, ...).
+  xdotool windowfocus --sync "$window" || die "xdotool could not give the window the keyboard focus"
+  # Selecting the new length again marks the end of the keystrokes. The program handles
+  # them in order, so once the selection shows and the lengths below have changed, it has
+  # handled and drawn everything typed. (The selection of the old length shows only
+  # before 4 is typed, while the lengths below are still the old ones.)
+  if ! { xdotool key ctrl+a && xdotool type --delay 20 45 && xdotool key ctrl+a; }; then
+    die "xdotool could not type"
+  fi
+
+  local row lengths=() heads=()
+  for row in $(seq 0 11); do
+    lengths+=("$(inside "$(cell 1 "$row")")")
+    heads+=("$(inside "$(cell 2 "$row")")")
+  done
+  local lengths_before=() heads_before=() lengths_after=() heads_after=()
+  digests_into lengths_before "$before" "${lengths[@]}"
+  digests_into heads_before "$before" "${heads[@]}"
+
+  local selected=no deadline=$((SECONDS + paint_timeout))
+  while [ $SECONDS -lt $deadline ]; do
+    screenshot "$after"
+    digests_into lengths_after "$after" "${lengths[@]}"
+    if has_colour "$after" "${lengths[0]}" "$selection_fill"; then
+      selected=yes
+      [ "${lengths_after[1]}" != "${lengths_before[1]}" ] && break
+    fi
+    sleep 0.2
+  done
+  if [ $selected = no ]; then
+    die "the club length of row 0 never showed its text selected ($selection_fill) within ${paint_timeout}s: the keystrokes did not reach it; is the focus there at start?"
+  fi
+  digests_into heads_after "$after" "${heads[@]}"
+
+  # The club lengths of the 2 iron to the lob wedge follow the new length of the 1 iron;
+  # the head weights do not depend on it and stay as they were.
+  local unchanged=() changed=()
+  for row in $(seq 1 11); do
+    [ "${lengths_after[row]}" = "${lengths_before[row]}" ] && unchanged+=("$row")
+  done
+  for row in $(seq 0 11); do
+    [ "${heads_after[row]}" != "${heads_before[row]}" ] && changed+=("$row")
+  done
+  if [ ${#unchanged[@]} -gt 0 ]; then
+    fail "after typing 45 as the club length of row 0, the club lengths of rows ${unchanged[*]} look as before: not refilled"
+  fi
+  if [ ${#changed[@]} -gt 0 ]; then
+    fail "after typing 45 as the club length of row 0, the head weights of rows ${changed[*]} look different"
+  fi
+}
+
+# --- under jwm: what the window manager makes of the window ------------------------------
+
+# Whether jwm has taken over the screen: it names itself on the root window then.
+jwm_manages() {
+  if ! kill -0 "$wm_pid" 2>/dev/null; then
+    show_log "$run/jwm.log" "jwm's log"
+    die "jwm exited at start"
+  fi
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Whether a property of the window matches an extended regular expression, as xprop
+# prints it: "NAME(TYPE) = VALUE".
+window_property_is() {
+  xprop -id "$window" "$1" 2>/dev/null | grep -Eq "$2"
+}
+
+window_viewable() {
+  xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+run_jwm() {
+  # No task bar, no menus, no start-up commands: a window manager that only manages.
+  cat >"$run/jwmrc" <<'END'
+<?xml version="1.0"?>
+<JWM>
+</JWM>
+END
+  jwm -display "$DISPLAY" -f "$run/jwmrc" >"$run/jwm.log" 2>&1 &
+  wm_pid=$!
+  wait_until "$server_timeout" "jwm did not take over the screen" jwm_manages
+
+  start_program
+  # jwm publishes the actions it allows once it has taken the window in.
+  wait_until "$window_timeout" "jwm did not publish _NET_WM_ALLOWED_ACTIONS for the window" \
+    window_property_is _NET_WM_ALLOWED_ACTIONS ' = '
+
+  # Until jwm writes the window's _NET_WM_STATE itself, the property holds what the
+  # program put there, even what it put there too late for jwm to read. jwm writes it
+  # from what it knows of the window when it activates the window, as a task bar asks it
+  # to. The window is then sent to desktop 2 and back: jwm handles requests in order, so
+  # once the window is on desktop 2, the activation has been handled.
+  xdotool windowactivate "$window" set_desktop_for_window "$window" 1 ||
+    die "xdotool could not ask jwm to activate the window and move it to desktop 2"
+  wait_until "$window_timeout" "jwm did not move the window to desktop 2" \
+    window_property_is _NET_WM_DESKTOP ' = 1$'
+  xdotool set_desktop_for_window "$window" 0 ||
+    die "xdotool could not ask jwm to move the window back to desktop 1"
+  wait_until "$window_timeout" "jwm did not move the window back to desktop 1" \
+    window_property_is _NET_WM_DESKTOP ' = 0$'
+  wait_until "$window_timeout" "the window did not show again on desktop 1" window_viewable
+
+  local properties
+  properties=$(xprop -id "$window") || die "xprop cannot read the window's properties"
+  printf '%s\n' "$properties" >"$run/window-properties-under-jwm.txt"
+
+  # Off the task bar and the pager: jwm knew these states from when the window was first
+  # shown.
+  local state atom missing=() allowed=()
+  state=$(grep '^_NET_WM_STATE(ATOM)' <<<"$properties")
+  for atom in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER; do
+    grep -qw "$atom" <<<"$state" || missing+=("$atom")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    fail "the window's _NET_WM_STATE as jwm keeps it lacks ${missing[*]}: ${state:-no such property}"
+  fi
+
+  # A fixed window with a close button only: jwm offers to close it and to move it, but
+  # not to maximize, minimize or resize it, nor to make it full screen.
+  local actions
+  actions=$(grep '^_NET_WM_ALLOWED_ACTIONS' <<<"$properties")
+  missing=()
+  for atom in _NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT _NET_WM_ACTION_MINIMIZE \
+    _NET_WM_ACTION_RESIZE _NET_WM_ACTION_FULLSCREEN; do
+    grep -qw "$atom" <<<"$actions" && allowed+=("$atom")
+  done
+  for atom in _NET_WM_ACTION_CLOSE _NET_WM_ACTION_MOVE; do
+    grep -qw "$atom" <<<"$actions" || missing+=("$atom")
+  done
+  local wrong=()
+  [ ${#allowed[@]} -gt 0 ] && wrong+=("allows ${allowed[*]}")
+  [ ${#missing[@]} -gt 0 ] && wrong+=("does not allow ${missing[*]}")
+  if [ ${#wrong[@]} -gt 0 ]; then
+    fail "jwm ${wrong[0]}${wrong[1]:+ and ${wrong[1]}} on the window: $actions"
+  fi
+
+  # What the fixed size rests on: the window's size hints, minimum = maximum = its size.
+  local minimum maximum size
+  measure_window
+  size="$window_width by $window_height"
+  minimum=$(sed -n 's/^[[:space:]]*program specified minimum size: //p' <<<"$properties")
+  maximum=$(sed -n 's/^[[:space:]]*program specified maximum size: //p' <<<"$properties")
+  if [ "$minimum" != "$size" ] || [ "$maximum" != "$size" ]; then
+    fail "the window's WM_NORMAL_HINTS give minimum size '${minimum:-none}' and maximum size '${maximum:-none}'; expected both $size, the window's size"
+  fi
+
+  # The window in its frame, for whoever reads the results.
+  locate_client_area
+  screenshot_painted "$run/window-under-jwm.png"
+}
+
+case $mode in
+  bare) run_bare ;;
+  jwm) run_jwm ;;
+esac
+
+# The program must have lived through all of it.
+kill -0 "$program_pid" 2>/dev/null || fail "the program exited during the test"
+
+if [ $failures -gt 0 ]; then
+  say "$failures check(s) failed; screenshots and logs are in $artifacts"
+  exit 1
+fi
