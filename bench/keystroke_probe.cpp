@@ -1,0 +1,302 @@
+// keystroke_probe [KEYSTROKES]
+//
+// How long a keystroke in the club length of the 1 iron takes to reach the screen. The
+// length fill is ON at start, so every keystroke there rewrites rows 1 to 11 of the
+// column: the deepest cascade one key runs, and eleven boxes to repaint.
+//
+// The keys alternate Backspace and "0" at the end of the box ("40" -> "4" -> "40" ...),
+// so every key changes the text and every key refills the column. Each is handed to the
+// box as a spontaneous key event, which is what the toolkit makes of a key from the X
+// server once it has found the focus widget (the box has the focus, as at start); reading
+// the key from the server is left out. Between two keys the probe waits as long as a fast
+// typist would, so each key starts from an idle window.
+//
+// Where a keystroke ends: the widgets do not paint when their text is set; they mark
+// themselves dirty, and the window's next UpdateRequest repaints every dirty box in one
+// pass that ends with the backing store flushed to the X server. The application object
+// here wraps event delivery, so it sees the Paint event of the last box of the column
+// and the end of the outermost event that contained it: that end is the end of the
+// flush. Then one round trip to the X server (which handles requests in order) tells
+// when the server has put the image on its screen. A Paint event alone would not do:
+// the pass still has the other boxes to paint and the flush to do after it.
+//
+// It needs an X display (bench/keystroke.sh starts a private Xvfb): the offscreen
+// platform flushes into nothing and would leave the last step out.
+
+#include "application_look.h"
+#include "club_sheet.h"
+#include "main_window.h"
+#include "x11_session.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int default_keystrokes = 200;
+// Keystrokes run and thrown away first: the first paints of a box fill font and glyph
+// caches that every later keystroke finds ready.
+constexpr int warm_up_keystrokes = 10;
+// About the gap between two keys of a fast typist.
+constexpr int pause_between_keys_ms = 20;
+constexpr int paint_timeout_ms = 2000;
+constexpr double frame_us = 1'000'000.0 / 60.0;
+constexpr double goal_us = frame_us / 4.0;
+
+// The application object, with event delivery timed: it reports the end of the first
+// event, taken from the event loop, during which the watched widget was painted.
+class PaintClock final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    void watch(const QWidget* widget)
+    {
+        watched_ = widget;
+        frame_ = {};
+    }
+
+    struct Frame {
+        bool done = false;
+        Clock::time_point began;    // the event whose handling painted the watched widget
+        Clock::time_point flushed;  // the end of that event
+        Clock::time_point shown;    // the X server has handled every request sent so far
+        int widgets_painted = 0;
+    };
+
+    [[nodiscard]] const Frame& frame() const { return frame_; }
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        const bool outermost = depth_ == 0;
+        if (outermost) {
+            began_ = Clock::now();
+            painted_ = 0;
+            watched_painted_ = false;
+        }
+        if (event->type() == QEvent::Paint) {
+            ++painted_;
+            watched_painted_ = watched_painted_ || receiver == watched_;
+        }
+        ++depth_;
+        const bool handled = QApplication::notify(receiver, event);
+        --depth_;
+        if (outermost && watched_painted_ && !frame_.done) {
+            frame_.flushed = Clock::now();
+            round_trip_to_server();
+            frame_.shown = Clock::now();
+            frame_.began = began_;
+            frame_.widgets_painted = painted_;
+            frame_.done = true;
+        }
+        return handled;
+    }
+
+private:
+    static void round_trip_to_server()
+    {
+        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11->connection();
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        std::free(reply);
+    }
+
+    const QWidget* watched_ = nullptr;
+    Frame frame_;
+    int depth_ = 0;
+    Clock::time_point began_;
+    int painted_ = 0;
+    bool watched_painted_ = false;
+};
+
+struct Sample {
+    double handled_us;  // the key event delivered: the cascade and the new texts
+    double waited_us;   // back in the event loop until the repaint starts
+    double painted_us;  // the repaint of the dirty boxes and the flush
+    double shown_us;    // the X server taking the image
+    double total_us;    // key to screen
+    int widgets_painted;
+};
+
+double microseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::micro>(duration).count();
+}
+
+// Fails the probe rather than reporting a figure for something that did not happen.
+[[noreturn]] void fail(const char* reason)
+{
+    std::fprintf(stderr, "keystroke_probe: %s\n", reason);
+    std::exit(1);
+}
+
+// Runs the event loop until the frame showing the watched widget has been flushed.
+void wait_for_frame(const PaintClock& application)
+{
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    timeout.start(paint_timeout_ms);
+    while (!application.frame().done) {
+        if (!timeout.isActive()) {
+            fail("the changed cells were not repainted within 2 s");
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+Sample type_key(PaintClock& application, QLineEdit& length, const QLineEdit& last_cell, bool erase)
+{
+    const QString before = last_cell.text();
+    application.watch(&last_cell);
+    const Clock::time_point start = Clock::now();
+    if (erase) {
+        QTest::keyClick(&length, Qt::Key_Backspace);
+    } else {
+        QTest::keyClick(&length, '0');
+    }
+    const Clock::time_point handled = Clock::now();
+    if (last_cell.text() == before) {
+        fail("the keystroke did not refill the column; is the length switch ON?");
+    }
+    wait_for_frame(application);
+    const PaintClock::Frame& frame = application.frame();
+    return {
+        .handled_us = microseconds(handled - start),
+        .waited_us = microseconds(frame.began - handled),
+        .painted_us = microseconds(frame.flushed - frame.began),
+        .shown_us = microseconds(frame.shown - frame.flushed),
+        .total_us = microseconds(frame.shown - start),
+        .widgets_painted = frame.widgets_painted,
+    };
+}
+
+struct Summary {
+    double median;
+    double p90;
+    double max;
+};
+
+Summary summarise(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+    // Nearest rank: the smallest value that at least 90 % of the keystrokes do not exceed.
+    const auto p90_rank = static_cast<std::size_t>(std::ceil(0.9 * static_cast<double>(n)));
+    return {median, values[std::max<std::size_t>(p90_rank, 1) - 1], values.back()};
+}
+
+template <typename Field>
+void print_row(const char* name, const std::vector<Sample>& samples, Field field)
+{
+    std::vector<double> values;
+    values.reserve(samples.size());
+    for (const Sample& sample : samples) {
+        values.push_back(sample.*field);
+    }
+    const Summary summary = summarise(std::move(values));
+    std::printf("  %-34s %9.0f %9.0f %9.0f\n", name, summary.median, summary.p90, summary.max);
+}
+
+int parse_keystrokes(int argc, char* argv[])
+{
+    if (argc < 2) {
+        return default_keystrokes;
+    }
+    char* end = nullptr;
+    const long count = std::strtol(argv[1], &end, 10);
+    if (*end != '\0' || count < 1 || count > 100'000) {
+        fail("usage: keystroke_probe [KEYSTROKES], 1 to 100000");
+    }
+    return static_cast<int>(count);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    const int keystrokes = parse_keystrokes(argc, argv);
+    if (!windows::display_available()) {
+        fail("no display");
+    }
+    PaintClock application(argc, argv);
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        fail("needs the X11 (xcb) platform");
+    }
+    windows::apply_application_look();
+
+    sheet::ClubSheet sheet;
+    windows::MainWindow window(sheet);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window)) {
+        fail("the main window was not shown and activated");
+    }
+    auto* length = window.findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
+    const auto* last_cell = window.findChild<QLineEdit*>(QStringLiteral("Text1(11)"));
+    if (length == nullptr || last_cell == nullptr) {
+        fail("no box Text1(0) or Text1(11)");
+    }
+    if (!length->hasFocus()) {
+        fail("the club length of the 1 iron does not have the focus at start");
+    }
+    // Untimed: the caret to the end of "40", then the first frames out of the way.
+    QTest::keyClick(length, Qt::Key_End);
+    QTest::qWait(200);
+
+    bool erase = true;
+    for (int i = 0; i < warm_up_keystrokes; ++i) {
+        type_key(application, *length, *last_cell, erase);
+        erase = !erase;
+        QTest::qWait(pause_between_keys_ms);
+    }
+    std::vector<Sample> samples;
+    samples.reserve(static_cast<std::size_t>(keystrokes));
+    for (int i = 0; i < keystrokes; ++i) {
+        samples.push_back(type_key(application, *length, *last_cell, erase));
+        erase = !erase;
+        QTest::qWait(pause_between_keys_ms);
+    }
+
+    std::printf("Keystroke to screen: Text1(0), length fill ON, rows 1 to 11 refilled; "
+                "%d keystrokes\n",
+                keystrokes);
+    std::printf("  %-34s %9s %9s %9s\n", "microseconds", "median", "p90", "max");
+    print_row("key delivered: cascade, new texts", samples, &Sample::handled_us);
+    print_row("event loop until the repaint", samples, &Sample::waited_us);
+    print_row("repaint and flush", samples, &Sample::painted_us);
+    print_row("X server takes the image", samples, &Sample::shown_us);
+    print_row("key to screen", samples, &Sample::total_us);
+
+    std::vector<double> totals;
+    std::vector<double> widgets;
+    for (const Sample& sample : samples) {
+        totals.push_back(sample.total_us);
+        widgets.push_back(sample.widgets_painted);
+    }
+    const Summary total = summarise(std::move(totals));
+    const Summary painted = summarise(std::move(widgets));
+    std::printf("  widgets painted per keystroke: median %.0f, max %.0f\n", painted.median,
+                painted.max);
+    std::printf("  share of a 60 Hz frame (%.0f us): median %.1f %%, p90 %.1f %%, max %.1f %%\n",
+                frame_us, 100.0 * total.median / frame_us, 100.0 * total.p90 / frame_us,
+                100.0 * total.max / frame_us);
+    std::printf("  goal, a quarter frame (%.0f us) at the 90th percentile: %s\n", goal_us,
+                total.p90 < goal_us ? "met" : "NOT met");
+    return 0;
+}

@@ -1,0 +1,31 @@
+// The program's start-up, up to its first frame: the same steps as app/main.cpp, then
+// exit once the main window has been painted. bench/startup.sh times it against
+// floor_probe, which starts the toolkit with an empty window of the same size.
+
+#include "application_look.h"
+#include "club_sheet.h"
+#include "first_paint.h"
+#include "main_window.h"
+#include "x11_session.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    if (!windows::display_available()) {
+        std::fputs("startup_probe: no display\n", stderr);
+        return 1;
+    }
+    QApplication application(argc, argv);
+    windows::apply_application_look();
+
+    sheet::ClubSheet sheet;
+    windows::MainWindow window(sheet);
+    const bench::QuitAfterFirstPaint quit(window);
+    window.show();
+    const int status = QApplication::exec();
+    bench::print_window_size(window);
+    return status;
+}
