@@ -11,7 +11,8 @@
 
 int main(int argc, char* argv[])
 {
-    if (!windows::display_available()) {
+    const windows::DisplayProbe display;
+    if (!display.display_available()) {
         std::fputs("korvane: no display could be opened; start it from a desktop session, or "
                    "under xvfb-run for a virtual one.\n",
                    stderr);

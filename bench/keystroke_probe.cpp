@@ -231,7 +231,8 @@ int parse_keystrokes(int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     const int keystrokes = parse_keystrokes(argc, argv);
-    if (!windows::display_available()) {
+    const windows::DisplayProbe display;
+    if (!display.display_available()) {
         fail("no display");
     }
     PaintClock application(argc, argv);

@@ -14,7 +14,8 @@
 
 int main(int argc, char* argv[])
 {
-    if (!windows::display_available()) {
+    const windows::DisplayProbe display;
+    if (!display.display_available()) {
         std::fputs("startup_probe: no display\n", stderr);
         return 1;
     }

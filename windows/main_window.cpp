@@ -9,6 +9,7 @@
 #include "trims.h"
 #include "x11_session.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -84,7 +85,11 @@ QLabel* make_label(QWidget* client, std::string_view caption, const QString& nam
 
 QFont small_fonts()
 {
-    QFont font(QStringLiteral("Small Fonts"));
+    // No such font on Linux. Naming the default family after it gives the fallback at
+    // once, where a lone unknown family sends fontconfig on a search through every font
+    // at the first paint.
+    QFont font;
+    font.setFamilies({QStringLiteral("Small Fonts"), QApplication::font().family()});
     font.setPointSizeF(6.75);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
@@ -109,6 +114,9 @@ MainWindow::MainWindow(sheet::ClubSheet& sheet)
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(scale.size(main_form::client_width, main_form::client_height));
     client->setAutoFillBackground(true);
+    // The cells take their grey from here rather than each from a palette of its own,
+    // which costs a palette resolution per box at start; the inputs set their own.
+    paint_flat(*client, QPalette::Base, main_form::cell_background);
     setCentralWidget(client);
 
     // Built back to front: the row labels lie beneath the cells of their row.
@@ -155,7 +163,6 @@ void MainWindow::build_sheet_grid(QWidget* client)
             auto* box = new SheetBox(client);
             box->setObjectName(QStringLiteral("%1(%2)").arg(column_name(column)).arg(row));
             box->setGeometry(scale.rect(main_form::cell(column, row)));
-            paint_flat(*box, QPalette::Base, main_form::cell_background);
             box->show_text(from_sheet(sheet_.text(column, row)));
             connect(box, &QLineEdit::textEdited, this, [this, column, row](const QString& text) {
                 sheet_.set_text(column, row, text.toStdString());

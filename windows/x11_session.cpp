@@ -6,6 +6,8 @@
 #include <xcb/xcb.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -13,30 +15,26 @@
 
 namespace windows {
 
-namespace {
+struct DisplayProbe::Connection {
+    explicit Connection(xcb_connection_t* opened) : handle(opened) {}
+    ~Connection() { xcb_disconnect(handle); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
 
-xcb_atom_t intern_atom(xcb_connection_t* connection, std::string_view name)
-{
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
+    xcb_connection_t* handle;
+};
 
-}  // namespace
-
-bool display_available()
+DisplayProbe::DisplayProbe()
 {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform != nullptr && *platform != '\0' && std::strncmp(platform, "xcb", 3) != 0) {
-        return true;
+        return;
     }
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool connected = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return connected;
+    connection_ = std::make_unique<Connection>(xcb_connect(nullptr, nullptr));
+    available_ = xcb_connection_has_error(connection_->handle) == 0;
 }
+
+DisplayProbe::~DisplayProbe() = default;
 
 void keep_off_taskbar(QWidget& window)
 {
@@ -46,15 +44,30 @@ void keep_off_taskbar(QWidget& window)
         return;
     }
     const auto x11_window = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t state = intern_atom(connection, "_NET_WM_STATE");
-    const std::array<xcb_atom_t, 2> skipped = {
-        intern_atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-        intern_atom(connection, "_NET_WM_STATE_SKIP_PAGER"),
-    };
+
+    // All three names asked at once, then the answers read: one round trip, not three.
+    constexpr std::array<std::string_view, 3> names = {
+        "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
+    std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(names[i].size()),
+                                     names[i].data());
+    }
+    std::array<xcb_atom_t, names.size()> atoms{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
+        if (!reply) {
+            return;
+        }
+        atoms[i] = reply->atom;
+    }
+
     // Set while the window is unmapped: the window manager reads the state when the
     // window is first mapped, and the toolkit adds its own states to these.
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, x11_window, state, XCB_ATOM_ATOM, 32,
-                        static_cast<std::uint32_t>(skipped.size()), skipped.data());
+    const xcb_atom_t state = atoms[0];
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, x11_window, state, XCB_ATOM_ATOM, 32, 2,
+                        &atoms[1]);
     xcb_flush(connection);
 }
 

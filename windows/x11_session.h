@@ -1,13 +1,33 @@
 #pragma once
 
+#include <memory>
+
 class QWidget;
 
 namespace windows {
 
-// Whether the toolkit will find a display to open. Asked before the application object
+// Whether the toolkit will find a display to open, asked before the application object
 // exists, because the toolkit aborts the process when it finds none. A platform other
 // than X11 chosen through QT_QPA_PLATFORM (offscreen, say) is left to the toolkit.
-[[nodiscard]] bool display_available();
+//
+// The probe's connection stays open while the object lives: an X server that resets
+// when its last client leaves (a bare Xvfb does) would otherwise reset between the probe
+// and the toolkit's own connection, and refuse the toolkit. Keep it until the
+// application object exists.
+class DisplayProbe {
+public:
+    DisplayProbe();
+    ~DisplayProbe();
+    DisplayProbe(const DisplayProbe&) = delete;
+    DisplayProbe& operator=(const DisplayProbe&) = delete;
+
+    [[nodiscard]] bool display_available() const { return available_; }
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> connection_;
+    bool available_ = true;
+};
 
 // Marks a window that is not shown yet as one the window manager keeps off the task bar
 // and the pager. Does nothing where the window is not an X11 window.
