@@ -1,5 +1,6 @@
 #include "about_window.h"
 
+#include "application_look.h"
 #include "form_layout.h"
 
 #include <QFontMetrics>
@@ -11,17 +12,6 @@
 namespace windows {
 
 namespace {
-
-QFont about_font()
-{
-    QFont font(QStringLiteral("Comic Sans MS"));
-    font.setPointSizeF(12.0);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    return font;
-}
 
 QImage blank_surface(QSize size)
 {
@@ -38,7 +28,8 @@ AboutWindow::AboutWindow() : done_button_(new QPushButton(QStringLiteral("DONE")
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(about_font());
+    // fontconfig puts Comic Neue, or another casual face, in its place.
+    setFont(regular_font({QStringLiteral("Comic Sans MS")}, 12.0));
 
     QPalette colours = palette();
     colours.setColor(QPalette::Window, about_form::background);

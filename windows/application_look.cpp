@@ -27,4 +27,16 @@ void apply_application_look()
     QApplication::setFont(font);
 }
 
+QFont regular_font(const QStringList& families, double point_size)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setPointSizeF(point_size);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
 }  // namespace windows

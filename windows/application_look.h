@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QFont>
+#include <QStringList>
+
 namespace windows {
 
 // The look every window of the program is drawn in: plain bevels filled flat with
@@ -8,5 +11,9 @@ namespace windows {
 // every two-line caption of the fixed layout to show whole.
 // Call once the application object exists, before the first window is built.
 void apply_application_look();
+
+// A font of the first of these families the system has, at this size, in regular
+// weight, without italic, underline or strike-through.
+[[nodiscard]] QFont regular_font(const QStringList& families, double point_size);
 
 }  // namespace windows

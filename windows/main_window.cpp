@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "about_window.h"
+#include "application_look.h"
 #include "fills.h"
 #include "form_layout.h"
 #include "printing.h"
@@ -88,14 +89,7 @@ QFont small_fonts()
     // No such font on Linux. Naming the default family after it gives the fallback at
     // once, where a lone unknown family sends fontconfig on a search through every font
     // at the first paint.
-    QFont font;
-    font.setFamilies({QStringLiteral("Small Fonts"), QApplication::font().family()});
-    font.setPointSizeF(6.75);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    return font;
+    return regular_font({QStringLiteral("Small Fonts"), QApplication::font().family()}, 6.75);
 }
 
 }  // namespace
