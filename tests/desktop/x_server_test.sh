@@ -15,9 +15,9 @@
 # when any failed; it stops at once, also with 1, when something it needs is missing or
 # does not start, since nothing could be checked.
 #
-# The server is started with -displayfd: it takes the first free display number, so any
-# number of these tests (and the developer's own displays) can run side by side.
-# Everything started here is stopped on every way out, and every wait has a limit.
+# The X server is the test's own (x_server.sh), on the first free display, so any number
+# of these tests (and the developer's own displays) can run side by side. Everything
+# started here is stopped on every way out, and every wait has a limit.
 
 set -uo pipefail
 
@@ -31,6 +31,10 @@ if [ ! -x "$program" ]; then
   echo "FAIL: the program $program does not exist or cannot be run" >&2
   exit 1
 fi
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=x_server.sh
+. "$here/x_server.sh"
 
 missing=()
 for tool in Xvfb xauth mcookie xdotool xprop xwininfo import convert timeout; do
@@ -59,7 +63,6 @@ paint_timeout=10
 
 artifacts=$PWD
 run=
-xvfb_pid=
 wm_pid=
 program_pid=
 display_ready=
@@ -89,25 +92,12 @@ show_log() {
   fi
 }
 
-# Stops a process started here: TERM, and KILL when it is still there 5 s later.
-stop() {
-  local pid=$1 name=$2 tries=0
-  [ -n "$pid" ] || return 0
-  kill -TERM "$pid" 2>/dev/null || return 0
-  while kill -0 "$pid" 2>/dev/null && [ $tries -lt 50 ]; do
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    say "$name (PID $pid) ignored TERM for 5s; killing it"
-    kill -KILL "$pid" 2>/dev/null
-  fi
-  wait "$pid" 2>/dev/null
-}
-
 cleanup() {
   local status=$? file
-  trap - EXIT INT TERM HUP
+  # Once only, and to its end: a signal now (a second Ctrl-C, CTest giving up) would
+  # otherwise leave the servers running.
+  trap - EXIT
+  trap '' INT TERM HUP
   # What the screen showed when something failed, before anything is stopped.
   if [ "$status" -ne 0 ] && [ -n "$display_ready" ]; then
     timeout 10 import -window root "$run/screen-at-failure.png" 2>>"$run/import.log"
@@ -117,9 +107,9 @@ cleanup() {
     say "the program had exited by itself, with status $?"
     show_log "$run/program.log" "its output"
   fi
-  stop "$program_pid" "$(basename "$program")"
-  stop "$wm_pid" jwm
-  stop "$xvfb_pid" Xvfb
+  x_server_stop_process "$program_pid" "$(basename "$program")"
+  x_server_stop_process "$wm_pid" jwm
+  x_server_stop
   [ -n "$run" ] || exit "$status"
   # The artifacts of this run replace all those of the last one.
   for file in sheet-before.png sheet-after.png window-under-jwm.png screen-at-failure.png \
@@ -143,39 +133,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR" || die "cannot make $XDG_RUNTIME_DIR"
 
 # --- the X server ------------------------------------------------------------------------
 
-# Only clients holding this run's cookie may connect. The server loads every cookie of
-# its authority file whatever display it is written for, which lets the cookie be made
-# before the server has chosen its display number.
-cookie=$(mcookie)
-: >"$run/server.auth"
-xauth -q -f "$run/server.auth" add :0 . "$cookie" || die "xauth could not write $run/server.auth"
-
-# -dpi 96: the layout is in twips, 15 to a pixel at 96 dpi, and the places checked below
-# are in pixels. -noreset: the server must outlive its clients coming and going.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
-  -auth "$run/server.auth" 3>"$run/display" >"$run/xvfb.log" 2>&1 &
-xvfb_pid=$!
-
-display=
-deadline=$((SECONDS + server_timeout))
-while [ $SECONDS -lt $deadline ]; do
-  display=$(cat "$run/display" 2>/dev/null)
-  [[ $display =~ ^[0-9]+$ ]] && break
-  display=
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$display" ]; then
-  show_log "$run/xvfb.log" "Xvfb's log"
-  die "Xvfb did not report a display within ${server_timeout}s"
-fi
-export DISPLAY=:$display
-export XAUTHORITY=$run/client.auth
-: >"$XAUTHORITY"
-xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie" || die "xauth could not write $XAUTHORITY"
-xprop -root -len 0 >/dev/null 2>&1 || die "cannot talk to the X server on $DISPLAY"
+x_server_start "$run" "$server_timeout" || die "no X server to run the program on"
 display_ready=yes
-say "X server on $DISPLAY"
 
 # --- the program's window ----------------------------------------------------------------
 
@@ -231,24 +190,14 @@ inside() {
 start_program() {
   "$program" >"$run/program.log" 2>&1 &
   program_pid=$!
-  # The server is this test's own: a window with this title is the program's.
-  window=$(timeout "$window_timeout" xdotool search --sync --onlyvisible --name '^KORVANE$' \
-    2>>"$run/program.log")
-  [ -n "$window" ] || die "no window titled KORVANE was shown within ${window_timeout}s"
-  if [ "$(wc -w <<<"$window")" -ne 1 ]; then
-    die "more than one window titled KORVANE: $(tr '\n' ' ' <<<"$window")"
-  fi
+  window=$(x_server_find_window KORVANE "$window_timeout" "$run/program.log") ||
+    die "the program's window did not show as it should"
 }
 
 # Sets window_x, window_y, window_width, window_height: where the window stands on the
 # screen, without the frame a window manager puts round it.
 measure_window() {
-  local info
-  info=$(xwininfo -id "$window") || die "xwininfo cannot read window $window"
-  window_x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-  window_y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-  window_width=$(sed -n 's/^ *Width: *//p' <<<"$info")
-  window_height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  x_server_window_geometry "$window" || die "cannot tell where the window is"
 }
 
 # The window must be laid out for 96 dpi: 631 px wide, with a client area of 631 x 366
