@@ -13,12 +13,20 @@ namespace windows {
 
 namespace {
 
-QImage blank_surface(QSize size)
+// A surface of this many logical pixels, with as many device pixels behind each as the
+// screen has, so the letters stay sharp on a high-resolution screen.
+QImage blank_surface(QSize size, qreal device_pixel_ratio)
 {
+    QImage surface(size * device_pixel_ratio, QImage::Format_ARGB32_Premultiplied);
+    surface.setDevicePixelRatio(device_pixel_ratio);
     // Transparent, so the window's background shows between the letters.
-    QImage surface(size, QImage::Format_ARGB32_Premultiplied);
     surface.fill(Qt::transparent);
     return surface;
+}
+
+QSize logical_size(const QImage& surface)
+{
+    return (QSizeF(surface.size()) / surface.devicePixelRatio()).toSize();
 }
 
 }  // namespace
@@ -39,7 +47,7 @@ AboutWindow::AboutWindow() : done_button_(new QPushButton(QStringLiteral("DONE")
     const TwipScale scale(screen()->logicalDotsPerInch());
     const QSize client = scale.size(about_form::client_width, about_form::client_height);
     setGeometry(QRect(scale.point(about_form::screen_left, about_form::screen_top), client));
-    surface_ = blank_surface(client);
+    surface_ = blank_surface(client, devicePixelRatioF());
 
     done_button_->setObjectName(QStringLiteral("Command1"));
     done_button_->setGeometry(scale.rect(about_form::done_button));
@@ -99,9 +107,9 @@ void AboutWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // A larger window gets a larger surface, so later lines reach its new edges; what
     // was written stays where it was.
-    const QSize needed = surface_.size().expandedTo(event->size());
-    if (needed != surface_.size()) {
-        QImage larger = blank_surface(needed);
+    const QSize needed = logical_size(surface_).expandedTo(event->size());
+    if (needed != logical_size(surface_)) {
+        QImage larger = blank_surface(needed, surface_.devicePixelRatio());
         QPainter(&larger).drawImage(0, 0, surface_);
         surface_ = std::move(larger);
     }

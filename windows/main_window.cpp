@@ -62,6 +62,20 @@ QString button_name(Button button)
     return QStringLiteral("Command%1").arg(static_cast<int>(button) + 1);
 }
 
+QString button_role(Button button)
+{
+    switch (button) {
+    case Button::Command1: return QStringLiteral("set start: the club the trims start from");
+    case Button::Command2: return QStringLiteral("recalculate the whole sheet");
+    case Button::Command3: return QStringLiteral("trim direction");
+    case Button::Command4: return QStringLiteral("club length fill switch");
+    case Button::Command5: return QStringLiteral("shaft weight fill switch");
+    case Button::Command6: return QStringLiteral("head weight fill switch");
+    case Button::Command7: return QStringLiteral("grip weight fill switch");
+    }
+    return {};
+}
+
 void paint_flat(QWidget& widget, QPalette::ColorRole role, const QColor& colour)
 {
     QPalette colours = widget.palette();
@@ -157,6 +171,10 @@ void MainWindow::build_sheet_grid(QWidget* client)
             auto* box = new SheetBox(client);
             box->setObjectName(QStringLiteral("%1(%2)").arg(column_name(column)).arg(row));
             box->setGeometry(scale.rect(main_form::cell(column, row)));
+            // What a sighted user reads off the row's label and the column's header.
+            box->setAccessibleName(
+                QStringLiteral("%1 %2").arg(from_sheet(sheet::ClubSheet::row_label(row)),
+                                            from_sheet(sheet::ClubSheet::column_header(column))));
             box->show_text(from_sheet(sheet_.text(column, row)));
             connect(box, &QLineEdit::textEdited, this, [this, column, row](const QString& text) {
                 sheet_.set_text(column, row, text.toStdString());
@@ -169,17 +187,21 @@ void MainWindow::build_sheet_grid(QWidget* client)
 void MainWindow::build_input_panel(QWidget* client)
 {
     const TwipScale scale(screen()->logicalDotsPerInch());
+    std::array<QLabel*, sheet::input_count> labels{};
     for (const Input input : inputs) {
         // Label10 .. Label16 caption Text9 .. Text15; Label17 captions Text16.
         const int label_number = input == Input::Text16 ? 17 : static_cast<int>(input) + 10;
-        make_label(client, sheet::ClubSheet::input_label(input),
-                   QStringLiteral("Label%1").arg(label_number),
-                   scale.rect(main_form::input_label(input)), main_form::cell_background);
+        labels[at(input)] =
+            make_label(client, sheet::ClubSheet::input_label(input),
+                       QStringLiteral("Label%1").arg(label_number),
+                       scale.rect(main_form::input_label(input)), main_form::cell_background);
     }
     for (const Input input : inputs) {
         auto* box = new SheetBox(client);
         box->setObjectName(input_name(input));
         box->setGeometry(scale.rect(main_form::input(input)));
+        box->setAccessibleName(from_sheet(sheet::ClubSheet::input_label(input)).trimmed());
+        labels[at(input)]->setBuddy(box);
         paint_flat(*box, QPalette::Base, main_form::input_background);
         box->show_text(from_sheet(sheet_.text(input)));
         connect(box, &QLineEdit::textEdited, this,
@@ -197,6 +219,9 @@ void MainWindow::build_buttons(QWidget* client)
         push->setGeometry(scale.rect(main_form::button(button)));
         push->setAutoDefault(false);
         push->setDefault(false);
+        // A screen reader reads the caption as the name, as it shows; "ON" alone does
+        // not say which fill it switches.
+        push->setAccessibleDescription(button_role(button));
         if (button == Button::Command1 || button == Button::Command2 ||
             button == Button::Command3) {
             push->setFont(small_fonts());

@@ -1,5 +1,6 @@
 #include "sheet_box.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 
 #include <algorithm>
@@ -10,6 +11,15 @@ namespace windows {
 SheetBox::SheetBox(QWidget* parent) : QLineEdit(parent)
 {
     setFrame(true);
+    // The sunken frame draws its inner lower edge in the window colour, which on the
+    // teal window reads as a gap between the overlapping rows. A box's frame takes the
+    // face colour of the buttons instead, as three-dimensional frames do.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    setPalette(colours);
+    // At a fractional or double scale the frame's thin lines leave device pixels between
+    // them unpainted, where the window's teal would show through as a seam.
+    setAutoFillBackground(true);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setDragEnabled(false);
     // A text box takes text of any length.
