@@ -1,0 +1,33 @@
+# The Debian package of the program, built by CPack from what `cmake --install` puts in
+# place: the program, its desktop entry, its icons and its metadata. `make package`
+# builds it from a Release build of its own.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME korvane)
+set(CPACK_PACKAGE_VENDOR Arnvedt)
+set(CPACK_PACKAGE_CONTACT "Korvane maintainers <korvane@example.com>")
+set(CPACK_PACKAGE_HOMEPAGE_URL https://example.com/korvane/)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "build sheet for a matched set of irons and wedges")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Korvane is a sheet for golf club builders who assemble a matched set of
+irons and wedges from raw shafts, heads and grips: twelve clubs, from the
+1 iron to the lob wedge. It fills club lengths and head, shaft and grip
+weights down the set from a few inputs, works out how much to cut from each
+shaft's tip and butt, computes each club's swing weight and moment of
+inertia, and prints the sheet.")
+# The version is the project's; the file is named as Debian names its own,
+# korvane_0.1.0_amd64.deb.
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# A program in /usr/bin carries no symbol table, as in Debian's own packages.
+set(CPACK_STRIP_FILES ON)
+
+# The libraries the program links come from dpkg-shlibdeps, with the versions their
+# symbols need. What it loads or reads without linking is named here and merged in:
+# the toolkit's X11 platform plugin (only a recommendation of the Qt libraries, so
+# --no-install-recommends leaves it out, and without it the program cannot open its
+# window) and the fonts the layout names.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-comic-neue, fonts-dejavu-core")
+
+include(CPack)
