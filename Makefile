@@ -5,9 +5,15 @@
 # make package        builds the Debian package, build-package/korvane_VERSION_ARCH.deb
 # make check-package  builds the package, installs it, starts the installed program
 #                     under Xvfb and removes the package again (needs root or sudo)
+# make coverage       builds instrumented (build-coverage/), runs every test, prints the
+#                     line and branch coverage of sheet/ and windows/, and writes it as
+#                     HTML to build-coverage/coverage/index.html
+# make check-sanitize builds with the address, leak and undefined-behaviour sanitizers
+#                     (build-sanitize/) and runs every test there
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 PACKAGE_DIR ?= build-package
+COVERAGE_DIR ?= build-coverage
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build test run bench bench-build bench-windows package \
@@ -57,5 +63,52 @@ package: deps
 check-package:
 	PACKAGE_DIR=$(PACKAGE_DIR) scripts/check-package
 
+# The script builds and runs the tests itself (scripts/coverage says how it counts).
+.PHONY: coverage clean-coverage
+coverage: deps
+	COVERAGE_DIR=$(COVERAGE_DIR) JOBS=$(JOBS) scripts/coverage
+
+clean: clean-coverage
+clean-coverage:
+	rm -rf $(COVERAGE_DIR)
+
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(PACKAGE_DIR)
+
+# make fuzz: a clang build of its own with the libFuzzer targets of fuzz/, then each
+# target run for FUZZ_SECONDS from its seed corpus (scripts/run-fuzzers, which fails on
+# any finding and keeps the input that did it).
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 30
+FUZZ_TARGETS = number_rules_fuzz sheet_fuzz scenario_fuzz
+
+.PHONY: fuzz fuzz-build clean-fuzz
+
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON -DKORVANE_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
+
+fuzz: fuzz-build
+	FUZZ_DIR=$(FUZZ_DIR) scripts/run-fuzzers $(FUZZ_SECONDS)
+
+clean: clean-fuzz
+clean-fuzz:
+	rm -rf $(FUZZ_DIR)
+
+# make check-sanitize: a build of its own (build-sanitize/) with AddressSanitizer,
+# LeakSanitizer and UndefinedBehaviorSanitizer (KORVANE_SANITIZE, cmake/sanitize.cmake),
+# and every test run there; CTest gives each test the sanitizers' options.
+SANITIZE_DIR ?= build-sanitize
+
+.PHONY: check-sanitize clean-sanitize
+
+check-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DKORVANE_SANITIZE=ON -DKORVANE_BENCH=OFF
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
+clean: clean-sanitize
+clean-sanitize:
+	rm -rf $(SANITIZE_DIR)

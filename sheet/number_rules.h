@@ -15,11 +15,14 @@ namespace sheet {
 // 12. A text with no number at its start reads 0; an exponent letter with no digit
 // after it ends the number before the letter. Empty only for a number beyond the
 // double range; one too small for it reads as the nearest double (zero or subnormal).
+// The range ends at the largest double as format_plain writes it, 1.79769313486232E+308:
+// rounded up to 15 digits it lies past the largest double, and up to it a number reads
+// as the largest double, so that every number the sheet writes reads back.
 [[nodiscard]] std::optional<double> read_lenient(std::string_view text);
 
 // Reads a text that is one number as a whole, with blanks and tabs allowed before and
 // after it. Empty when the text is not such a number, or the number lies beyond the
-// double range.
+// double range (as for read_lenient).
 [[nodiscard]] std::optional<double> read_strict(std::string_view text);
 
 // At most 15 significant digits for a double and 7 for a single, rounded to nearest,

@@ -6,6 +6,8 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <limits>
+#include <string_view>
 #include <system_error>
 
 namespace sheet {
@@ -172,8 +174,31 @@ std::optional<double> exact_quotient_or_product(const Decimal& number, std::size
                       : mantissa / exact_powers_of_ten[static_cast<std::size_t>(-scale)];
 }
 
-// Empty when the number lies beyond the double range. A number too small for it
-// becomes the nearest double, a signed zero or a subnormal.
+// The largest double written with 15 significant digits, the digits of
+// 0.179769313486232 x 10^309. Rounded up, it lies past the double range, beyond the
+// midpoint between the largest double and the next power of two.
+constexpr std::string_view largest_double_written = "179769313486232";
+constexpr std::int64_t largest_double_written_exponent = 309;
+
+// Whether a number that overflowed a double is no larger than the largest double as
+// the sheet writes it. Such a number reads as the largest double: otherwise a column
+// that reaches it could not read back the text it wrote there.
+bool within_largest_written(const Decimal& number, std::size_t significant)
+{
+    if (number.exponent != largest_double_written_exponent) {
+        return number.exponent < largest_double_written_exponent;
+    }
+    // Same exponent and no trailing zeros: comparing the digits as text compares the
+    // numbers, a longer text with the same start being the larger, and so is one with
+    // a non-zero digit dropped past the kept ones.
+    const int order =
+        std::string_view(number.digits.data(), significant).compare(largest_double_written);
+    return order < 0 || (order == 0 && !number.dropped_nonzero);
+}
+
+// Empty when the number lies beyond the double range, bar those up to the largest
+// double as written. A number too small for it becomes the nearest double, a signed
+// zero or a subnormal.
 std::optional<double> to_double(const Decimal& number)
 {
     const double zero = number.negative ? -0.0 : 0.0;
@@ -212,10 +237,13 @@ std::optional<double> to_double(const Decimal& number)
     if (error == std::errc::result_out_of_range) {
         // from_chars reports both ends of the range alike; the first digit's place
         // tells which one this is.
-        if (number.exponent > 0) {
+        if (number.exponent <= 0) {
+            return zero;
+        }
+        if (!within_largest_written(number, significant)) {
             return std::nullopt;
         }
-        return zero;
+        magnitude = std::numeric_limits<double>::max();
     }
     return number.negative ? -magnitude : magnitude;
 }

@@ -170,6 +170,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  {Column::Text2, 2, "1E+308"},
                                  {Column::Text2, 3, ""},
                                  {Column::Text2, 4, "1E+308"}}},
+                    // No failure at all: the largest double plus a step is the largest
+                    // double again, written rounded up past the range as
+                    // 1.79769313486232E+308, and each row below must read that back.
+                    FailureCase{"largest_head_weight_is_read_back_by_the_rows_below",
+                                [](ClubSheet& s) {
+                                    s.set_text(Column::Text2, 0, "1.7976931348623157e308");
+                                },
+                                {{Column::Text2, 1, "1.79769313486232E+308"},
+                                 {Column::Text2, 2, "1.79769313486232E+308"},
+                                 {Column::Text2, 11, "1.79769313486232E+308"}}},
                     FailureCase{"empty_length_difference_with_set_start_1",
                                 [](ClubSheet& s) {
                                     s.set_text(Input::Text16, "");
@@ -205,6 +215,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     compute_swing_weights(s);
                                 },
                                 {{Column::Text5, 0, ""}, {Column::Text5, 1, "D 0"}}},
+                    // A zero length holds the first moment at 0; the head's own moment
+                    // about the balance point is what leaves the single range.
+                    FailureCase{"swing_balance_moment_beyond_the_single_range",
+                                [](ClubSheet& s) {
+                                    set_row(s, 0, "0", "1e300", "0", "0");
+                                    compute_swing_weights(s);
+                                    compute_moi(s);
+                                },
+                                {{Column::Text5, 0, ""}, {Column::Text6, 0, "0"}}},
                     FailureCase{"swing_hundredths_beyond_the_single_range",
                                 [](ClubSheet& s) {
                                     set_row(s, 0, "1", "0", "0", "2e37");
@@ -225,6 +244,107 @@ INSTANTIATE_TEST_SUITE_P(
                                     compute_moi(s);
                                 },
                                 {{Column::Text6, 0, ""}, {Column::Text6, 1, "429848.875"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A text beyond the double range is no number even to the lenient reading: every step
+// that reads it fails for its row, and the rows that follow read the emptied cell.
+INSTANTIATE_TEST_SUITE_P(
+    TextsBeyondTheDoubleRange, Failure,
+    testing::Values(FailureCase{"raw_weight_gives_no_weight_per_inch",
+                                [](ClubSheet& s) {
+                                    s.set_text(Input::Text10, "1e400");
+                                    fill_shaft_weights(s, 1);
+                                },
+                                {{Column::Text3, 0, "0"}, {Column::Text3, 11, "0"}},
+                                0.0f},
+                    // The tip trims need no raw length; each butt trim does.
+                    FailureCase{"raw_length_empties_the_butt_trims",
+                                [](ClubSheet& s) {
+                                    s.set_text(Input::Text9, "1e400");
+                                    compute_trims(s);
+                                },
+                                {{Column::Text7, 2, "2"},
+                                 {Column::Text8, 2, ""},
+                                 {Column::Text7, 11, "5.5"},
+                                 {Column::Text8, 11, ""}},
+                                0.0f},
+                    // The wedges copy the 9 iron's empty text.
+                    FailureCase{"length_step_empties_the_rows_below",
+                                [](ClubSheet& s) {
+                                    s.set_text(Input::Text12, "1e400");
+                                    fill_club_lengths(s, 1);
+                                },
+                                {{Column::Text1, 0, "40"},
+                                 {Column::Text1, 1, ""},
+                                 {Column::Text1, 8, ""},
+                                 {Column::Text1, 9, ""},
+                                 {Column::Text1, 11, ""}}},
+                    // As with the club lengths, the row after the emptied one reads it as 0.
+                    FailureCase{"head_weight_empties_the_row_below",
+                                [](ClubSheet& s) { s.set_text(Column::Text2, 0, "1e400"); },
+                                {{Column::Text2, 0, "1e400"},
+                                 {Column::Text2, 1, ""},
+                                 {Column::Text2, 2, "7"},
+                                 {Column::Text2, 11, "70"}}},
+                    FailureCase{"head_step_empties_the_rows_below",
+                                [](ClubSheet& s) {
+                                    s.set_text(Input::Text14, "1e400");
+                                    fill_head_weights(s, 1);
+                                },
+                                {{Column::Text2, 0, "229"},
+                                 {Column::Text2, 1, ""},
+                                 {Column::Text2, 2, ""},
+                                 {Column::Text2, 11, ""}}},
+                    // Going forward the 1 iron's tip trim is the raw one alone and needs
+                    // no step.
+                    FailureCase{"tip_trim_step_empties_tip_and_butt",
+                                [](ClubSheet& s) {
+                                    cycle_set_start(s);
+                                    s.set_text(Input::Text13, "1e400");
+                                },
+                                {{Column::Text7, 0, "1"},
+                                 {Column::Text8, 0, "1.5"},
+                                 {Column::Text7, 1, ""},
+                                 {Column::Text8, 1, ""},
+                                 {Column::Text7, 11, ""},
+                                 {Column::Text8, 11, ""}}},
+                    // With the trim direction off, a tip trim typed in is read back as it
+                    // stands.
+                    FailureCase{"typed_tip_trim_empties_its_butt",
+                                [](ClubSheet& s) {
+                                    cycle_trim_direction(s);
+                                    s.set_text(Column::Text7, 5, "1e400");
+                                    compute_trims(s);
+                                },
+                                {{Column::Text7, 5, "1e400"},
+                                 {Column::Text8, 5, ""},
+                                 {Column::Text8, 4, "1.5"},
+                                 {Column::Text8, 6, "1.5"}}},
+                    FailureCase{"head_weight_leaves_no_swing_weight_or_moi",
+                                [](ClubSheet& s) {
+                                    set_row(s, 0, "40", "1e400", "120", "50");
+                                    compute_swing_weights(s);
+                                    compute_moi(s);
+                                },
+                                {{Column::Text5, 0, ""},
+                                 {Column::Text6, 0, ""},
+                                 {Column::Text5, 1, "D 0"},
+                                 {Column::Text6, 1, "429848.875"}}},
+                    FailureCase{"shaft_weight_leaves_no_swing_weight_or_moi",
+                                [](ClubSheet& s) {
+                                    set_row(s, 0, "40", "229", "1e400", "50");
+                                    compute_swing_weights(s);
+                                    compute_moi(s);
+                                },
+                                {{Column::Text5, 0, ""}, {Column::Text6, 0, ""}}},
+                    // The moment of inertia leaves the grip out.
+                    FailureCase{"grip_weight_leaves_no_swing_weight",
+                                [](ClubSheet& s) {
+                                    set_row(s, 0, "40", "229", "120", "1e400");
+                                    compute_swing_weights(s);
+                                    compute_moi(s);
+                                },
+                                {{Column::Text5, 0, ""}, {Column::Text6, 0, "430400"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

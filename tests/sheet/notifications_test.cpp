@@ -167,7 +167,28 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {"Command6:OFF", "Text2[11]=1", "Command6:ON", "Text2[2]=243", "Text2[3]=250",
                   "Text2[4]=257", "Text2[5]=264", "Text2[6]=271", "Text2[7]=278", "Text2[8]=285",
-                  "Text2[9]=292", "Text2[10]=299", "Text2[11]=306"}}),
+                  "Text2[9]=292", "Text2[10]=299", "Text2[11]=306"}},
+        EditCase{"buttons_that_are_no_switch_do_not_toggle",
+                 [](ClubSheet& s) {
+                     toggle_fill_switch(s, Button::Command1);
+                     toggle_fill_switch(s, Button::Command2);
+                     toggle_fill_switch(s, Button::Command3);
+                 },
+                 {}},
+        EditCase{"numbers_written_outside_the_sheet_raise_nothing",
+                 [](ClubSheet& s) {
+                     s.set_number(Column::Text1, 12, 41.0);
+                     s.set_number(Column::Text1, -1, 41.0f);
+                 },
+                 {}},
+        // The same bits written as a single and then as a double are two texts: seven
+        // digits, then fifteen.
+        EditCase{"same_number_as_single_then_double_is_written_again",
+                 [](ClubSheet& s) {
+                     s.set_number(Column::Text6, 0, 0.1f);
+                     s.set_number(Column::Text6, 0, static_cast<double>(0.1f));
+                 },
+                 {"Text6[0]=0.1", "Text6[0]=0.100000001490116"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Inside each notification the cell already holds its new text, and the write has

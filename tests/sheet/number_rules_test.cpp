@@ -78,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"infinity_word_is_no_number", "inf", 0.0},
         ReadCase{"nearest_double_of_a_decimal", "0.1", 0.1},
         ReadCase{"tie_goes_to_even", "9007199254740993", 9007199254740992.0},
+        ReadCase{"negative_tie_goes_to_even", "-9007199254740993", -9007199254740992.0},
         // Past 800 significant digits only whether anything non-zero follows matters;
         // here it turns the tie above into a round up.
         ReadCase{"digits_far_past_the_tie_decide_it",
@@ -102,7 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReadLenientBeyondRange,
     testing::Values(ReadCase{"above_the_largest_double", "1e400", 0},
                     ReadCase{"negative_above_the_largest", "-1e400", 0},
-                    ReadCase{"just_past_the_largest_double", "1.7976931348623159e308", 0},
+                    // The largest double as written, 1.79769313486232E+308, is where
+                    // the range ends.
+                    ReadCase{"just_past_the_largest_double_as_written",
+                             "1.7976931348623200001e308", 0},
+                    ReadCase{"digits_dropped_past_the_largest_double_as_written",
+                             "1.79769313486232" + std::string(800, '0') + "1e308", 0},
                     ReadCase{"four_hundred_digits", "1" + std::string(400, '0'), 0},
                     ReadCase{"huge_exponent", "1e99999999999999999999", 0},
                     ReadCase{"huge_exponent_after_letters_is_not_read", "1e400xyz", 0}),
@@ -130,7 +136,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"plus_sign", "+5", 5.0}, ReadCase{"trailing_point", "5.", 5.0},
                     ReadCase{"exponent", "1e5", 1e5},
                     ReadCase{"signed_exponent_with_leading_zero", "1E+05", 1e5},
-                    ReadCase{"too_small_reads_zero", "1e-400", 0.0}),
+                    ReadCase{"too_small_reads_zero", "1e-400", 0.0},
+                    // format_plain writes the largest double rounded up past the double
+                    // range; the sheet must read back what it wrote.
+                    ReadCase{"largest_double_as_written", "1.79769313486232E+308",
+                             std::numeric_limits<double>::max()},
+                    ReadCase{"negative_largest_double_as_written", "-1.79769313486232E+308",
+                             -std::numeric_limits<double>::max()},
+                    ReadCase{"between_the_largest_double_and_its_written_form",
+                             "1.7976931348623159e308", std::numeric_limits<double>::max()}),
     [](const auto& info) { return name_of(info); });
 
 class ReadStrictRejects : public testing::TestWithParam<ReadCase> {};
@@ -191,7 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"exponent_form_at_fifteen_digits", 1e15, "1E+15"},
         FormatCase{"rounded_in_exponent_form", 1234567890123456.0, "1.23456789012346E+15"},
         FormatCase{"three_digit_exponent", 1e100, "1E+100"},
+        FormatCase{"largest_double_rounds_up", std::numeric_limits<double>::max(),
+                   "1.79769313486232E+308"},
         FormatCase{"subnormal", 5e-324, "4.94065645841247E-324"}, FormatCase{"zero", 0.0, "0"},
+        FormatCase{"negative_infinity_as_printf_writes_it",
+                   -std::numeric_limits<double>::infinity(), "-INF"},
         FormatCase{"negative_zero_is_zero", -0.0, "0"}),
     [](const auto& info) { return name_of(info); });
 

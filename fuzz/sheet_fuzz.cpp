@@ -1,0 +1,537 @@
+// One fresh sheet driven by a sequence of steps decoded from the bytes: edits of any
+// text into any cell (rows -1 to 12, the outer two holding nothing) or input, clicks of
+// the seven buttons as the window runs them, direct calls of every operation, and
+// captions and tags set from outside.
+//
+// After every step:
+//   - no cell or input holds a text with "inf" or "nan" in it, in any case, unless that
+//     very text was typed somewhere (the grip and wedge fills copy texts as they are);
+//   - an observer that keeps its own copy of every text, caption included, from the
+//     notifications alone holds what the sheet holds; each notification came after its
+//     text was in place and carried a text that differs from the one before it;
+//   - no bound operation was under way more than 13 times at once, counting a direct
+//     call of it as one (each nested run is started by a row that changed, and no
+//     column has more than 12);
+//   - after a CALCULATE, a second one right after it changes nothing;
+//   - grams_per_inch is finite.
+// At the end of each input the sheet is recalculated twice, and the second time must
+// change nothing there either. Crashes, leaks and undefined behaviour are the
+// sanitizers' to find.
+//
+// The bytes, read from the front; a step cut short by the end of the input still runs
+// with zeros in place of the missing bytes:
+//   step      one byte, its value modulo 16:
+//             0-5 edit a cell: a byte (column = b % 8, row = b / 8 % 14 - 1), a text
+//             6-8 edit an input: a byte (Text9 + b % 8), a text
+//             9-11 click: a byte (Command1 + b % 7)
+//             12-13 call an operation: a byte (the operation, b % 13, in the order of
+//                   `Operation` below); the fills and copy_first_grip then take a row,
+//                   two bytes little-endian, any 16-bit value
+//             14 set a caption, 15 set a tag: a byte (Command1 + b % 7), a text
+//   text      one byte n: below 0xC0, n % 48 raw bytes follow; 0xC0 to 0xDF, an
+//             entry of `interesting_texts`; 0xE0 to 0xEF, format_plain of the double in
+//             the next eight bytes; 0xF0 and up, format_plain of the single in the next
+//             four.
+
+#include "nesting_depth.h"
+#include "sheet.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using sheet::BoundOperation;
+using sheet::Button;
+using sheet::ClubSheet;
+using sheet::Column;
+using sheet::Input;
+
+constexpr int max_steps = 256;
+constexpr int max_nesting = 13;
+
+[[noreturn]] void fail(const std::string& what)
+{
+    std::fprintf(stderr, "sheet: %s\n", what.c_str());
+    std::abort();
+}
+
+std::string cell_name(Column column, int row)
+{
+    return "Text" + std::to_string(static_cast<int>(column) + 1) + "[" + std::to_string(row) + "]";
+}
+
+std::string input_name(Input input)
+{
+    return "Text" + std::to_string(static_cast<int>(input) + 9);
+}
+
+std::string button_name(Button button)
+{
+    return "Command" + std::to_string(static_cast<int>(button) + 1);
+}
+
+// Texts a builder might type, and the edges of both precisions, that random bytes
+// would seldom spell out.
+constexpr std::array<std::string_view, 32> interesting_texts = {
+    "",
+    " ",
+    "0",
+    "-0",
+    "1",
+    "2",
+    "3",
+    ".5",
+    "-.5",
+    "41",
+    "120",
+    "38in",
+    "1 2",
+    "1e308",
+    "-1e308",
+    "1.7976931348623157e308",
+    "1.79769313486232E+308",
+    "3.4028235e38",
+    "3.402823E+38",
+    "1e39",
+    "1e-45",
+    "1e-320",
+    "5e-324",
+    "1e400",
+    "9.9999999999999995",
+    "1E+15",
+    "0.0001",
+    "123456789012345",
+    "inf",
+    "NaN",
+    "ON",
+    "OFF",
+};
+
+// The operations in the order the step byte picks them.
+enum class Operation : std::uint8_t {
+    update_grams_per_inch,
+    fill_club_lengths,
+    fill_head_weights,
+    fill_shaft_weights,
+    fill_grip_weights,
+    copy_first_grip,
+    compute_trims,
+    compute_swing_weights,
+    compute_moi,
+    recalculate,
+    cycle_trim_direction,
+    cycle_set_start,
+    toggle_fill_switch,
+};
+constexpr int operation_count = 13;
+
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    [[nodiscard]] bool at_end() const { return position_ == size_; }
+
+    std::uint8_t byte() { return position_ < size_ ? data_[position_++] : 0; }
+
+    std::string_view take(std::size_t count)
+    {
+        count = std::min(count, size_ - position_);
+        const std::string_view taken(reinterpret_cast<const char*>(data_ + position_), count);
+        position_ += count;
+        return taken;
+    }
+
+    template <typename Number> Number number()
+    {
+        std::array<std::uint8_t, sizeof(Number)> bytes{};
+        for (std::uint8_t& b : bytes) {
+            b = byte();
+        }
+        Number value;
+        std::memcpy(&value, bytes.data(), sizeof value);
+        return value;
+    }
+
+    std::string text()
+    {
+        const std::uint8_t kind = byte();
+        if (kind < 0xC0) {
+            return std::string(take(kind % 48));
+        }
+        if (kind < 0xE0) {
+            return std::string(interesting_texts[(kind - 0xC0) % interesting_texts.size()]);
+        }
+        if (kind < 0xF0) {
+            return sheet::format_plain(number<double>());
+        }
+        return sheet::format_plain(number<float>());
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+};
+
+// Keeps its own copy of every text and caption, from the notifications alone.
+class Mirror : public sheet::SheetObserver {
+public:
+    explicit Mirror(const ClubSheet& sheet) : sheet_(sheet)
+    {
+        for (int column = 0; column < sheet::column_count; ++column) {
+            for (int row = 0; row < sheet::row_count; ++row) {
+                cell(static_cast<Column>(column), row) =
+                    sheet.text(static_cast<Column>(column), row);
+            }
+        }
+        for (int input = 0; input < sheet::input_count; ++input) {
+            inputs_[static_cast<std::size_t>(input)] = sheet.text(static_cast<Input>(input));
+        }
+        for (int button = 0; button < sheet::button_count; ++button) {
+            captions_[static_cast<std::size_t>(button)] =
+                sheet.caption(static_cast<Button>(button));
+        }
+    }
+
+    void cell_changed(Column column, int row, std::string_view text) override
+    {
+        if (row < 0 || row >= sheet::row_count) {
+            fail("notified of " + cell_name(column, row) + ", which is no cell");
+        }
+        take(cell(column, row), text, sheet_.text(column, row), cell_name(column, row));
+    }
+
+    void input_changed(Input input, std::string_view text) override
+    {
+        take(inputs_[static_cast<std::size_t>(input)], text, sheet_.text(input), input_name(input));
+    }
+
+    void caption_changed(Button button, std::string_view caption) override
+    {
+        take(captions_[static_cast<std::size_t>(button)], caption, sheet_.caption(button),
+             button_name(button));
+    }
+
+    [[nodiscard]] std::size_t notifications() const { return notifications_; }
+
+    // The copy agrees with the sheet everywhere.
+    void check_matches() const
+    {
+        for (int column = 0; column < sheet::column_count; ++column) {
+            for (int row = 0; row < sheet::row_count; ++row) {
+                const auto c = static_cast<Column>(column);
+                if (cells_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] !=
+                    sheet_.text(c, row)) {
+                    fail(cell_name(c, row) + " changed without a notification");
+                }
+            }
+        }
+        for (int input = 0; input < sheet::input_count; ++input) {
+            if (inputs_[static_cast<std::size_t>(input)] !=
+                sheet_.text(static_cast<Input>(input))) {
+                fail(input_name(static_cast<Input>(input)) + " changed without a notification");
+            }
+        }
+        for (int button = 0; button < sheet::button_count; ++button) {
+            if (captions_[static_cast<std::size_t>(button)] !=
+                sheet_.caption(static_cast<Button>(button))) {
+                fail(button_name(static_cast<Button>(button)) +
+                     " caption changed without a notification");
+            }
+        }
+    }
+
+private:
+    std::string& cell(Column column, int row)
+    {
+        return cells_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+    }
+
+    void take(std::string& copy, std::string_view notified, const std::string& in_place,
+              const std::string& name)
+    {
+        ++notifications_;
+        if (notified == copy) {
+            fail("notified of " + name + " with the text it already held: \"" + copy + "\"");
+        }
+        if (notified != in_place) {
+            fail("notified of " + name + " before its text was in place");
+        }
+        copy.assign(notified);
+    }
+
+    const ClubSheet& sheet_;
+    std::array<std::array<std::string, sheet::row_count>, sheet::column_count> cells_;
+    std::array<std::string, sheet::input_count> inputs_;
+    std::array<std::string, sheet::button_count> captions_;
+    std::size_t notifications_ = 0;
+};
+
+// Case-insensitive, without a copy: it runs on every text after every step.
+bool holds_number_word(std::string_view text)
+{
+    const auto lower = [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
+    for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+        const char first = lower(text[i]);
+        const char second = lower(text[i + 1]);
+        const char third = lower(text[i + 2]);
+        if ((first == 'i' && second == 'n' && third == 'f') ||
+            (first == 'n' && second == 'a' && third == 'n')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Which bound operations a step runs itself, outside any change notification: each
+// counts as one more run under way on top of those the changes nest.
+using DirectRuns = std::array<bool, sheet::bound_operation_count>;
+
+void mark(DirectRuns& runs, BoundOperation operation)
+{
+    runs[static_cast<std::size_t>(operation)] = true;
+}
+
+DirectRuns recalculation_runs()
+{
+    DirectRuns runs{};
+    for (const BoundOperation operation :
+         {BoundOperation::update_grams_per_inch, BoundOperation::fill_club_lengths,
+          BoundOperation::fill_head_weights, BoundOperation::fill_shaft_weights,
+          BoundOperation::fill_grip_weights, BoundOperation::compute_trims}) {
+        mark(runs, operation);
+    }
+    return runs;
+}
+
+DirectRuns switch_runs(Button fill_switch)
+{
+    DirectRuns runs{};
+    switch (fill_switch) {
+    case Button::Command4: mark(runs, BoundOperation::fill_club_lengths); break;
+    case Button::Command5: mark(runs, BoundOperation::fill_shaft_weights); break;
+    case Button::Command6: mark(runs, BoundOperation::fill_head_weights); break;
+    case Button::Command7: mark(runs, BoundOperation::fill_grip_weights); break;
+    default: break;
+    }
+    return runs;
+}
+
+class Session {
+public:
+    Session() : mirror_(sheet_)
+    {
+        sheet_.set_observer(&mirror_);
+        sheet::reset_deepest_nesting();
+    }
+
+    void run(Bytes& bytes)
+    {
+        for (int step = 0; step < max_steps && !bytes.at_end(); ++step) {
+            const DirectRuns direct = run_step(bytes);
+            check_after_step(direct);
+        }
+        // The final state must be one CALCULATE brings to rest, whatever led to it.
+        recalculate_twice();
+        check_after_step(recalculation_runs());
+    }
+
+private:
+    DirectRuns run_step(Bytes& bytes)
+    {
+        switch (bytes.byte() % 16) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5: {
+            const std::uint8_t where = bytes.byte();
+            const auto column = static_cast<Column>(where % sheet::column_count);
+            const int row = where / sheet::column_count % (sheet::row_count + 2) - 1;
+            sheet_.set_text(column, row, typed(bytes.text()));
+            return {};
+        }
+        case 6:
+        case 7:
+        case 8: {
+            const auto input = static_cast<Input>(bytes.byte() % sheet::input_count);
+            sheet_.set_text(input, typed(bytes.text()));
+            return {};
+        }
+        case 9:
+        case 10:
+        case 11: return click(static_cast<Button>(bytes.byte() % sheet::button_count));
+        case 12:
+        case 13: return call(bytes);
+        case 14: {
+            const auto button = static_cast<Button>(bytes.byte() % sheet::button_count);
+            sheet_.set_caption(button, bytes.text());
+            return {};
+        }
+        default: {
+            const auto button = static_cast<Button>(bytes.byte() % sheet::button_count);
+            sheet_.set_tag(button, bytes.text());
+            return {};
+        }
+        }
+    }
+
+    // As the window runs a click.
+    DirectRuns click(Button button)
+    {
+        switch (button) {
+        case Button::Command1: sheet::cycle_set_start(sheet_); return {};
+        case Button::Command2: recalculate_twice(); return recalculation_runs();
+        case Button::Command3: sheet::cycle_trim_direction(sheet_); return {};
+        case Button::Command4:
+        case Button::Command5:
+        case Button::Command6:
+        case Button::Command7:
+            sheet::toggle_fill_switch(sheet_, button);
+            return switch_runs(button);
+        }
+        return {};
+    }
+
+    DirectRuns call(Bytes& bytes)
+    {
+        const auto operation = static_cast<Operation>(bytes.byte() % operation_count);
+        DirectRuns runs{};
+        const auto row = [&bytes] { return bytes.number<std::int16_t>(); };
+        switch (operation) {
+        case Operation::update_grams_per_inch:
+            sheet::update_grams_per_inch(sheet_);
+            mark(runs, BoundOperation::update_grams_per_inch);
+            break;
+        case Operation::fill_club_lengths:
+            sheet::fill_club_lengths(sheet_, row());
+            mark(runs, BoundOperation::fill_club_lengths);
+            break;
+        case Operation::fill_head_weights:
+            sheet::fill_head_weights(sheet_, row());
+            mark(runs, BoundOperation::fill_head_weights);
+            break;
+        case Operation::fill_shaft_weights:
+            sheet::fill_shaft_weights(sheet_, row());
+            mark(runs, BoundOperation::fill_shaft_weights);
+            break;
+        case Operation::fill_grip_weights:
+            sheet::fill_grip_weights(sheet_);
+            mark(runs, BoundOperation::fill_grip_weights);
+            break;
+        case Operation::copy_first_grip:
+            sheet::copy_first_grip(sheet_, row());
+            mark(runs, BoundOperation::copy_first_grip);
+            break;
+        case Operation::compute_trims:
+            sheet::compute_trims(sheet_);
+            mark(runs, BoundOperation::compute_trims);
+            break;
+        case Operation::compute_swing_weights: sheet::compute_swing_weights(sheet_); break;
+        case Operation::compute_moi: sheet::compute_moi(sheet_); break;
+        case Operation::recalculate:
+            recalculate_twice();
+            runs = recalculation_runs();
+            break;
+        case Operation::cycle_trim_direction: sheet::cycle_trim_direction(sheet_); break;
+        case Operation::cycle_set_start: sheet::cycle_set_start(sheet_); break;
+        case Operation::toggle_fill_switch: {
+            const auto fill_switch = static_cast<Button>(bytes.byte() % sheet::button_count);
+            sheet::toggle_fill_switch(sheet_, fill_switch);
+            runs = switch_runs(fill_switch);
+            break;
+        }
+        }
+        return runs;
+    }
+
+    std::string typed(std::string text)
+    {
+        if (holds_number_word(text)) {
+            typed_number_words_.insert(text);
+        }
+        return text;
+    }
+
+    void recalculate_twice()
+    {
+        sheet::recalculate(sheet_);
+        check_second_recalculation();
+    }
+
+    void check_second_recalculation()
+    {
+        const std::size_t before = mirror_.notifications();
+        sheet::recalculate(sheet_);
+        if (mirror_.notifications() != before) {
+            mirror_.check_matches();
+            fail("a second CALCULATE right after the first changed a text");
+        }
+    }
+
+    void check_after_step(const DirectRuns& direct)
+    {
+        mirror_.check_matches();
+        for (int column = 0; column < sheet::column_count; ++column) {
+            for (int row = 0; row < sheet::row_count; ++row) {
+                check_no_number_word(sheet_.text(static_cast<Column>(column), row),
+                                     cell_name(static_cast<Column>(column), row));
+            }
+        }
+        for (int input = 0; input < sheet::input_count; ++input) {
+            check_no_number_word(sheet_.text(static_cast<Input>(input)),
+                                 input_name(static_cast<Input>(input)));
+        }
+        for (int slot = 0; slot < sheet::bound_operation_count; ++slot) {
+            const auto operation = static_cast<BoundOperation>(slot);
+            if (sheet::nesting_depth(operation) != 0) {
+                fail("bound operation " + std::to_string(slot) + " still counted as running");
+            }
+            const int deepest = sheet::deepest_nesting(operation) +
+                                (direct[static_cast<std::size_t>(slot)] ? 1 : 0);
+            if (deepest > max_nesting) {
+                fail("bound operation " + std::to_string(slot) + " was under way " +
+                     std::to_string(deepest) + " times at once");
+            }
+        }
+        sheet::reset_deepest_nesting();
+        if (!std::isfinite(sheet_.grams_per_inch)) {
+            fail("grams_per_inch is not finite");
+        }
+    }
+
+    void check_no_number_word(const std::string& text, const std::string& name) const
+    {
+        if (holds_number_word(text) && !typed_number_words_.contains(text)) {
+            fail(name + " holds \"" + text + "\", which nobody typed");
+        }
+    }
+
+    ClubSheet sheet_;
+    Mirror mirror_;
+    std::set<std::string> typed_number_words_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Bytes bytes(data, size);
+    Session session;
+    session.run(bytes);
+    return 0;
+}

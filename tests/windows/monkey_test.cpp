@@ -1,0 +1,558 @@
+// A monkey at the keyboard and the mouse: a long random stream of user events into the
+// real main window, the about window and the message box that PRINT shows without a
+// printer. After every event the program still runs and every box and button shows
+// exactly what its cell or button holds in the sheet.
+//
+// The stream is seeded. The seed is fixed, so that the tests give the same result on
+// every run; KORVANE_MONKEY_SEED=random runs a fresh one, and KORVANE_MONKEY_SEED=N
+// repeats the run of seed N. The seed is printed at the start and with every failure,
+// also when the program crashes.
+
+#include "window_fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QtTest>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t fixed_seed = 20261213;
+constexpr int event_count = 20'000;
+
+// What the clipboard holds for a paste: the texts a user might bring from elsewhere.
+struct Clipping {
+    const char* name;
+    QString text;
+};
+
+QString long_number()
+{
+    // 100,000 characters: a number whose digits go on far beyond the precision that
+    // decides a double.
+    QString digits = QStringLiteral("4.");
+    while (digits.size() < 100'000) {
+        digits += QStringLiteral("0123456789");
+    }
+    digits.truncate(100'000);
+    return digits;
+}
+
+const std::array<Clipping, 12> clippings = {{
+    {"nothing", QString()},
+    {"blanks only", QStringLiteral("    ")},
+    {"the largest power of ten", QStringLiteral("1e308")},
+    {"past the largest double", QStringLiteral("1e309")},
+    {"below the smallest double", QStringLiteral("-2e-400")},
+    {"sign and point", QStringLiteral("-.")},
+    {"inf", QStringLiteral("inf")},
+    {"nan", QStringLiteral("nan")},
+    {"tab and line feed", QStringLiteral("\t3\n7")},
+    {"a number with its unit", QStringLiteral("41.5 in")},
+    {"multi-byte text", QStringLiteral("Ø 12½° 長さ 🏌⛳")},
+    {"100,000 characters", long_number()},
+}};
+// Pasted rarely, so that the stream stays quick: every box it lands in handles its
+// whole text at each keystroke.
+constexpr std::size_t long_clipping = clippings.size() - 1;
+
+// The event under way, for a crash: AddressSanitizer, UndefinedBehaviorSanitizer and a
+// fatal signal end the process before any comparison could report it. Written before
+// each event; read only by the signal handler.
+std::array<char, 1024> event_under_way{};
+
+constexpr std::array fatal_signals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+std::array<struct sigaction, fatal_signals.size()> earlier_handlers{};
+
+extern "C" void tell_event_under_way(int signal)
+{
+    [[maybe_unused]] const ssize_t written =
+        ::write(STDERR_FILENO, event_under_way.data(), std::strlen(event_under_way.data()));
+    // Then the handler that was there before, QtTest's, which names the test function.
+    for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
+        if (fatal_signals[i] == signal) {
+            ::sigaction(signal, &earlier_handlers[i], nullptr);
+        }
+    }
+    ::raise(signal);
+}
+
+class CrashNote {
+public:
+    CrashNote()
+    {
+        struct sigaction action {};
+        action.sa_handler = tell_event_under_way;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
+            ::sigaction(fatal_signals[i], &action, &earlier_handlers[i]);
+        }
+    }
+    ~CrashNote()
+    {
+        for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
+            ::sigaction(fatal_signals[i], &earlier_handlers[i], nullptr);
+        }
+    }
+    CrashNote(const CrashNote&) = delete;
+    CrashNote& operator=(const CrashNote&) = delete;
+};
+
+// The offscreen platform says so at every raise() and every window it shows: thousands
+// of lines in a run that would bury whatever else the toolkit says. Everything else
+// goes on to QtTest's own handler.
+QtMessageHandler qtest_message_handler = nullptr;
+
+void drop_offscreen_notices(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message)
+{
+    if (type == QtWarningMsg &&
+        message.startsWith(QStringLiteral("This plugin does not support"))) {
+        return;
+    }
+    qtest_message_handler(type, context, message);
+}
+
+QString name_of(const QObject* object)
+{
+    if (object == nullptr) {
+        return QStringLiteral("nothing");
+    }
+    const QWidget* widget = qobject_cast<const QWidget*>(object);
+    const QWidget* window = widget != nullptr ? widget->window() : nullptr;
+    if (window != nullptr && window != widget) {
+        return QStringLiteral("%1 in %2").arg(object->objectName(), window->objectName());
+    }
+    return object->objectName();
+}
+
+class Monkey;
+
+// One kind of event in the stream: how often it comes, relative to the others, and
+// whether it can happen at all as things stand (DONE needs the about window open).
+struct EventKind {
+    const char* name;
+    int weight;
+    bool (*possible)(const Monkey&);
+    void (*run)(Monkey&);
+};
+
+class Monkey {
+public:
+    Monkey(ShownWindow& shown, std::uint64_t seed) : shown_(shown), seed_(seed), random_(seed)
+    {
+        for (const sheet::Column column : all_columns) {
+            for (int row = 0; row < sheet::row_count; ++row) {
+                boxes_.push_back(shown.cell(column, row));
+            }
+        }
+        for (const sheet::Input input : all_inputs) {
+            boxes_.push_back(shown.window.input_box(input));
+        }
+    }
+
+    // A whole number from 0 to count - 1. Drawn directly from the engine, whose output
+    // the standard fixes, so a seed gives the same stream with every standard library.
+    std::size_t pick(std::size_t count) { return static_cast<std::size_t>(random_() % count); }
+
+    void begin_event(int index, const EventKind& kind)
+    {
+        index_ = index;
+        description_ = QString::fromLatin1(kind.name);
+        write_crash_note();
+    }
+
+    // Adds what the event was aimed at, or what it carried, to its description.
+    void describe(const QString& detail)
+    {
+        description_ += QStringLiteral(": ") + detail;
+        write_crash_note();
+    }
+
+    [[nodiscard]] QString where() const
+    {
+        return QStringLiteral("event %1 of %2 (%3) of seed %4; repeat with KORVANE_MONKEY_SEED=%4")
+            .arg(index_)
+            .arg(event_count)
+            .arg(description_)
+            .arg(seed_);
+    }
+
+    [[nodiscard]] QMessageBox* print_failure() const
+    {
+        auto* message = shown_.window.findChild<QMessageBox*>();
+        return message != nullptr && message->isVisible() ? message : nullptr;
+    }
+
+    [[nodiscard]] windows::AboutWindow* about() const
+    {
+        windows::AboutWindow* about = shown_.window.about_window();
+        return about != nullptr && about->isVisible() ? about : nullptr;
+    }
+
+    // Where a keystroke goes: to an open context menu, which holds the keyboard while it
+    // is open; otherwise to the widget with the keyboard focus, in whichever window is
+    // active; now and then straight to a box, focused or not, unless the message box
+    // blocks the main window.
+    QWidget* key_target()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            return popup;
+        }
+        if (print_failure() == nullptr && pick(10) == 0) {
+            return random_box();
+        }
+        if (QWidget* focus = QApplication::focusWidget()) {
+            return focus;
+        }
+        return shown_.window.focusWidget() != nullptr ? shown_.window.focusWidget()
+                                                      : &shown_.window;
+    }
+
+    QWidget* random_box() { return boxes_[pick(boxes_.size())]; }
+
+    [[nodiscard]] QPushButton* button(sheet::Button button) const
+    {
+        return shown_.window.button(button);
+    }
+
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = key_target();
+        describe(name_of(target));
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    void type(char character)
+    {
+        QWidget* target = key_target();
+        describe(QStringLiteral("'%1' into %2").arg(QLatin1Char(character)).arg(name_of(target)));
+        QTest::keyClick(target, character);
+    }
+
+    // A click as the user makes it (reach()); the toolkit keeps a click on a window the
+    // message box blocks from reaching it.
+    void click(QWidget* widget, QPoint position)
+    {
+        describe(
+            QStringLiteral("%1 at %2,%3").arg(name_of(widget)).arg(position.x()).arg(position.y()));
+        reach(widget, position);
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, position);
+    }
+
+    void click(QWidget* widget) { click(widget, widget->rect().center()); }
+
+    void double_click(QWidget* widget, QPoint position)
+    {
+        describe(
+            QStringLiteral("%1 at %2,%3").arg(name_of(widget)).arg(position.x()).arg(position.y()));
+        reach(widget, position);
+        QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, position);
+    }
+
+    // The right button opens the context menu at its press, as on X11. The toolkit's
+    // test events make no context menu event of it, so it is sent as the platform sends
+    // it, unless the message box blocks the window.
+    void right_click(QWidget* widget, QPoint position)
+    {
+        describe(
+            QStringLiteral("%1 at %2,%3").arg(name_of(widget)).arg(position.x()).arg(position.y()));
+        reach(widget, position);
+        QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, position);
+        if (print_failure() == nullptr) {
+            QContextMenuEvent opening(QContextMenuEvent::Mouse, position,
+                                      widget->mapToGlobal(position));
+            QApplication::sendEvent(widget, &opening);
+        }
+        QTest::mouseRelease(widget, Qt::RightButton, Qt::NoModifier, position);
+    }
+
+    QPoint random_point(const QWidget* widget)
+    {
+        return {static_cast<int>(pick(static_cast<std::size_t>(widget->width()))),
+                static_cast<int>(pick(static_cast<std::size_t>(widget->height())))};
+    }
+
+    void click_menu(int command)
+    {
+        QMenuBar* bar = shown_.window.menuBar();
+        click(bar, bar->actionGeometry(bar->actions().at(command)).center());
+    }
+
+    // What the event loop does between two events: paints, deletes the windows that
+    // were closed; and what a window manager does when the active window goes away: it
+    // gives the main window the focus again.
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (QApplication::activeWindow() == nullptr) {
+            shown_.window.activateWindow();
+            QCoreApplication::processEvents();
+        }
+    }
+
+private:
+    // The mouse goes where it clicks: a context menu stays open at the release of the
+    // button that opened it only if the mouse has not moved since. A window manager that
+    // focuses on click activates the window, unless the message box holds it or a
+    // context menu is open, which the click closes.
+    void reach(QWidget* widget, QPoint position)
+    {
+        QCursor::setPos(widget->mapToGlobal(position));
+        if (print_failure() == nullptr && QApplication::activePopupWidget() == nullptr &&
+            !widget->window()->isActiveWindow()) {
+            widget->window()->activateWindow();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    void write_crash_note()
+    {
+        const QByteArray note =
+            QStringLiteral("\nThe program crashed at %1\n").arg(where()).toUtf8();
+        const std::size_t length = std::min<std::size_t>(note.size(), event_under_way.size() - 1);
+        std::memcpy(event_under_way.data(), note.constData(), length);
+        event_under_way[length] = '\0';
+    }
+
+    ShownWindow& shown_;
+    std::uint64_t seed_;
+    std::mt19937_64 random_;
+    std::vector<windows::SheetBox*> boxes_;
+    int index_ = 0;
+    QString description_;
+};
+
+// The first widget that no longer shows what the sheet holds, for the failure report:
+// the comparison itself shows the two texts but not whose they are.
+QString first_parted_widget(const ShownWindow& shown)
+{
+    for (const sheet::Column column : all_columns) {
+        for (int row = 0; row < sheet::row_count; ++row) {
+            if (shown.cell(column, row)->text() != from_sheet(shown.sheet.text(column, row))) {
+                return shown.cell(column, row)->objectName();
+            }
+        }
+    }
+    for (const sheet::Input input : all_inputs) {
+        if (shown.window.input_box(input)->text() != from_sheet(shown.sheet.text(input))) {
+            return shown.window.input_box(input)->objectName();
+        }
+    }
+    for (const sheet::Button button : all_buttons) {
+        if (shown.window.button(button)->text() != from_sheet(shown.sheet.caption(button))) {
+            return shown.window.button(button)->objectName();
+        }
+    }
+    return QStringLiteral("none");
+}
+
+bool always(const Monkey& /*monkey*/)
+{
+    return true;
+}
+
+bool print_failure_shown(const Monkey& monkey)
+{
+    return monkey.print_failure() != nullptr;
+}
+
+bool about_shown(const Monkey& monkey)
+{
+    return monkey.about() != nullptr;
+}
+
+constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZeEeE";
+
+constexpr std::array<Qt::Key, 6> caret_keys = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
+                                               Qt::Key_End,  Qt::Key_Up,    Qt::Key_Down};
+
+const std::array event_kinds = std::to_array<EventKind>({
+    {"type a digit", 24, always, [](Monkey& m) { m.type(static_cast<char>('0' + m.pick(10))); }},
+    {"type a point", 5, always, [](Monkey& m) { m.type('.'); }},
+    {"type a minus", 4, always, [](Monkey& m) { m.type('-'); }},
+    {"type a letter", 5, always, [](Monkey& m) { m.type(letters[m.pick(letters.size())]); }},
+    {"type a blank", 5, always, [](Monkey& m) { m.type(' '); }},
+    {"Backspace", 8, always, [](Monkey& m) { m.key(Qt::Key_Backspace); }},
+    {"Delete", 4, always, [](Monkey& m) { m.key(Qt::Key_Delete); }},
+    {"move the caret", 3, always, [](Monkey& m) { m.key(caret_keys[m.pick(caret_keys.size())]); }},
+    {"select with Shift and a caret key", 2, always,
+     [](Monkey& m) { m.key(caret_keys[m.pick(caret_keys.size())], Qt::ShiftModifier); }},
+    {"Tab", 5, always, [](Monkey& m) { m.key(Qt::Key_Tab); }},
+    {"Shift+Tab", 3, always, [](Monkey& m) { m.key(Qt::Key_Backtab, Qt::ShiftModifier); }},
+    {"select all (ctrl+a)", 4, always, [](Monkey& m) { m.key(Qt::Key_A, Qt::ControlModifier); }},
+    {"paste (ctrl+v)", 4, always,
+     [](Monkey& m) {
+         // The long text one paste in fifty, a handful of times in a run.
+         const std::size_t clipping =
+             m.pick(50) == 0 ? long_clipping : m.pick(clippings.size() - 1);
+         m.describe(QString::fromLatin1(clippings[clipping].name));
+         QGuiApplication::clipboard()->setText(clippings[clipping].text);
+         m.key(Qt::Key_V, Qt::ControlModifier);
+     }},
+    {"cut (ctrl+x)", 1, always, [](Monkey& m) { m.key(Qt::Key_X, Qt::ControlModifier); }},
+    {"undo (ctrl+z)", 2, always, [](Monkey& m) { m.key(Qt::Key_Z, Qt::ControlModifier); }},
+    {"redo (ctrl+shift+z)", 1, always,
+     [](Monkey& m) { m.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }},
+    {"click a box", 8, always,
+     [](Monkey& m) {
+         QWidget* box = m.random_box();
+         m.click(box, m.random_point(box));
+     }},
+    {"double-click a box, selecting a word", 2, always,
+     [](Monkey& m) {
+         QWidget* box = m.random_box();
+         m.double_click(box, m.random_point(box));
+     }},
+    {"a command of a box's context menu", 2, always,
+     [](Monkey& m) {
+         QWidget* box = m.random_box();
+         m.right_click(box, m.random_point(box));
+         // One of the commands it offers is clicked, or it is left with Escape: a menu
+         // left open would take the keystrokes of the events that follow.
+         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+             QList<QAction*> offered;
+             for (QAction* command : menu->actions()) {
+                 if (command->isEnabled() && !command->isSeparator()) {
+                     offered << command;
+                 }
+             }
+             const auto choice = static_cast<qsizetype>(m.pick(offered.size() + 1));
+             if (choice == offered.size()) {
+                 m.describe(QStringLiteral("Escape"));
+                 QTest::keyClick(menu, Qt::Key_Escape);
+             } else {
+                 m.describe(offered[choice]->text());
+                 const QPoint place = menu->actionGeometry(offered[choice]).center();
+                 QCursor::setPos(menu->mapToGlobal(place));
+                 QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, place);
+             }
+         }
+     }},
+    {"click a button", 4, always,
+     [](Monkey& m) { m.click(m.button(all_buttons[m.pick(all_buttons.size())])); }},
+    {"PRINT", 1, always, [](Monkey& m) { m.click_menu(0); }},
+    {"ABOUT", 1, always, [](Monkey& m) { m.click_menu(1); }},
+    {"answer the message box", 12, print_failure_shown,
+     [](Monkey& m) {
+         QMessageBox* message = m.print_failure();
+         switch (m.pick(4)) {
+         case 0: m.click(message->button(QMessageBox::Ok)); break;
+         case 1:
+             m.describe(QStringLiteral("Enter"));
+             QTest::keyClick(message, Qt::Key_Return);
+             break;
+         case 2:
+             m.describe(QStringLiteral("Escape"));
+             QTest::keyClick(message, Qt::Key_Escape);
+             break;
+         default:
+             m.describe(QStringLiteral("closed by its frame"));
+             message->close();
+             break;
+         }
+     }},
+    {"DONE", 2, about_shown,
+     [](Monkey& m) { m.click(m.about()->findChild<QPushButton*>(QStringLiteral("Command1"))); }},
+    {"close the about window by its frame", 1, about_shown, [](Monkey& m) { m.about()->close(); }},
+});
+
+const EventKind& next_kind(Monkey& monkey)
+{
+    int total = 0;
+    for (const EventKind& kind : event_kinds) {
+        total += kind.possible(monkey) ? kind.weight : 0;
+    }
+    auto left = static_cast<int>(monkey.pick(static_cast<std::size_t>(total)));
+    for (const EventKind& kind : event_kinds) {
+        if (!kind.possible(monkey)) {
+            continue;
+        }
+        if (left < kind.weight) {
+            return kind;
+        }
+        left -= kind.weight;
+    }
+    return event_kinds.front();
+}
+
+// The fixed seed, a fresh one for KORVANE_MONKEY_SEED=random, or the one it names;
+// nothing when it names none.
+std::optional<std::uint64_t> chosen_seed()
+{
+    const QByteArray asked = qgetenv("KORVANE_MONKEY_SEED");
+    if (asked.isEmpty()) {
+        return fixed_seed;
+    }
+    if (asked == "random") {
+        std::random_device device;
+        return (std::uint64_t{device()} << 32) | device();
+    }
+    bool is_number = false;
+    const std::uint64_t seed = asked.toULongLong(&is_number);
+    return is_number ? std::optional(seed) : std::nullopt;
+}
+
+}  // namespace
+
+class MonkeyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        windows::apply_application_look();
+        qtest_message_handler = qInstallMessageHandler(drop_offscreen_notices);
+    }
+    void cleanupTestCase() { qInstallMessageHandler(qtest_message_handler); }
+
+    void a_random_stream_of_events_never_parts_window_and_sheet();
+};
+
+void MonkeyTest::a_random_stream_of_events_never_parts_window_and_sheet()
+{
+    const std::optional<std::uint64_t> chosen = chosen_seed();
+    QVERIFY2(chosen, "KORVANE_MONKEY_SEED is a whole number, or random for a fresh seed");
+    const std::uint64_t seed = *chosen;
+    qInfo().noquote()
+        << QStringLiteral("monkey seed %1; repeat with KORVANE_MONKEY_SEED=%1").arg(seed);
+
+    ShownWindow shown;
+    Monkey monkey(shown, seed);
+    const CrashNote crash_note;
+    for (int index = 0; index < event_count; ++index) {
+        const EventKind& kind = next_kind(monkey);
+        monkey.begin_event(index, kind);
+        kind.run(monkey);
+        monkey.settle();
+
+        QVERIFY2(shown.window.isVisible(),
+                 qPrintable("the main window is gone after " + monkey.where()));
+        expect_window_shows_sheet(shown);
+        if (QTest::currentTestFailed()) {
+            qCritical().noquote() << first_parted_widget(shown)
+                                  << "no longer shows what the sheet holds after" << monkey.where();
+            return;
+        }
+    }
+}
+
+QTEST_MAIN(MonkeyTest)
+#include "monkey_test.moc"
