@@ -70,29 +70,9 @@ artifacts=$PWD
 run=
 program_pid=
 display_ready=
-failures=0
-
-say() {
-  echo "print_command: $*" >&2
-}
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-die() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-show_log() {
-  local file=$1 title=$2
-  if [ -s "$file" ]; then
-    say "$title:"
-    tail -n 20 "$file" | sed 's/^/    /' >&2
-  fi
-}
+check_name=print_command
+# shellcheck source=tests/desktop/check_report.sh
+. "$here/check_report.sh"
 
 cleanup() {
   local status=$? file

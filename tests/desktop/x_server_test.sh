@@ -66,31 +66,9 @@ run=
 wm_pid=
 program_pid=
 display_ready=
-failures=0
-
-say() {
-  echo "x_server: $*" >&2
-}
-
-# A failed check: reported, and the checks that do not depend on it still run.
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-# Something the checks need did not work: nothing more can be checked.
-die() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-show_log() {
-  local file=$1 title=$2
-  if [ -s "$file" ]; then
-    say "$title:"
-    tail -n 20 "$file" | sed 's/^/    /' >&2
-  fi
-}
+check_name=x_server
+# shellcheck source=tests/desktop/check_report.sh
+. "$here/check_report.sh"
 
 cleanup() {
   local status=$? file

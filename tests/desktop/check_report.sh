@@ -1,0 +1,32 @@
+# shellcheck shell=bash
+#
+# How the desktop checks report, sourced by each after it sets check_name: one line per
+# failed check, the checks that do not depend on it still run, and the count of
+# failures decides the exit status.
+
+failures=0
+
+say() {
+  echo "$check_name: $*" >&2
+}
+
+# A failed check: reported, and the checks that do not depend on it still run.
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Something the checks need did not work: nothing more can be checked.
+die() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# The last lines of a log, indented under a title, when there are any.
+show_log() {
+  local file=$1 title=$2
+  if [ -s "$file" ]; then
+    say "$title:"
+    tail -n 20 "$file" | sed 's/^/    /' >&2
+  fi
+}
