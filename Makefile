@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make test   installs what is missing, builds, runs every test
 # make run    installs what is missing, builds, starts the program
 # make bench  builds optimised and runs the benchmarks

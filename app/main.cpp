@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: one sheet with its defaults, one main window over it.
 
 #include "application_look.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What any window of the program's size costs to start: the toolkit, the application
 // look, and an empty main window with the two-item menu bar, sized as the main window
 // is, up to its first frame. startup_probe minus this is what the sheet's window adds.

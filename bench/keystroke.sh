@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bench/keystroke.sh [KEYSTROKES]
 #
 # Runs keystroke_probe (keystroke to screen in the real main window) under a private

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // keystroke_probe [KEYSTROKES]
 //
 // How long a keystroke in the club length of the 1 iron takes to reach the screen. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // run_measured REPORT PROGRAM [ARGUMENT...]
 //
 // Runs PROGRAM and appends one line to REPORT:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the engine takes for what a user does most: CALCULATE, a keystroke that
 // cascades down a column, a shaft weight fill, the number rules every step goes
 // through, and a pasted text far longer than any cell should hold.

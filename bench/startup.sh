@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bench/startup.sh [RUNS]
 #
 # The program's start-up against its floor: startup_probe builds the real main window

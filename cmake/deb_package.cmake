@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package of the program, built by CPack from what `cmake --install` puts in
 # place: the program, its desktop entry, its icons and its metadata. `make package`
 # builds it from a Release build of its own.

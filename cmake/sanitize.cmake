@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The sanitizer build, `make check-sanitize`: every target built with AddressSanitizer
 # (LeakSanitizer included) and UndefinedBehaviorSanitizer, and every test run under
 # them, so that a stray write, a read of freed memory, a leak or a signed overflow in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DMETAINFO=FILE -DVERSION=X.Y.Z -P newest_release.cmake
 #
 # Fails unless the newest release in the AppStream metadata (the first <release>, since

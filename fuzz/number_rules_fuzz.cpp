@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number rules under any input. The bytes are a text for both readings; their first
 // eight bytes are a double and their first four a single for the writings, and whatever
 // the text reads as is written back as well, so that the mutations of a number's text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a scenario file for the replayer. Whatever the file holds, replay ends
 // with 0 (every expectation held), 1 (one failed) or 2 (malformed), and never stops
 // the process; what it prints is not looked at.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One fresh sheet driven by a sequence of steps decoded from the bytes: edits of any
 // text into any cell (rows -1 to 12, the outer two holding nothing) or input, clicks of
 // the seven buttons as the window runs them, direct calls of every operation, and

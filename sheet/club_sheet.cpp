@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "club_sheet.h"
 
 #include "change_bindings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The column fills and their ON/OFF switches. Club lengths fall by the length step from

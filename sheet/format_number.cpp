@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two writings of number_rules.h: C's %.15G for a double and %.7G for a single,
 // with a negative zero written as zero.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // How deeply the operations bound to cells nest. A fill that rewrites its own column

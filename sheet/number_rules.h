@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The four rules by which the sheet reads numbers from its texts and writes them back.

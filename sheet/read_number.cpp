@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two readings of number_rules.h.
 
 #include "number_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Everything a caller of the engine needs: the sheet (club_sheet.h, which explains how

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Swing weight and moment of inertia of each club, from the club length, head weight,

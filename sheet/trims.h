@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Tip and butt trims: how much to cut from each raw shaft's tip and butt. The tip trim

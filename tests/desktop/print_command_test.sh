@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 #
 # The program's PRINT command, clicked in the real program on an X server of its own,
 # printing on a real print queue of its own: a private CUPS server whose default printer

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 #
 # A private CUPS server whose default printer is a cups-pdf queue named PDF, so that a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The print fixture on its own: a page sent with lp to the private server's default
 # printer must come back as a one-page PDF that holds the page's text and renders. When
 # this fails, a failing print test of the program says nothing about the program.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 #
 # An X server of the test's own (Xvfb), and the program's window on it, for the test

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 #
 # The real program on an X server of its own (Xvfb), driven and looked at from outside,
 # as the user and the window manager see it.

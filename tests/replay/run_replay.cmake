@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs sheet_replay on one scenario and checks its exit status, and optionally its
 # standard output (compared byte for byte with a file) and a regex its errors match.
 execute_process(COMMAND ${REPLAY} ${SCENARIO}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // An observer that writes down every notification in order, as "Text1[3]=39",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about window: its states, the lines on its surface, and its look.
 
 #include "window_fixture.h"

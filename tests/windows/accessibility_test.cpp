@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader hears: every box, button and label of the main window has a
 // name through the toolkit's accessibility interface, made of the captions the window
 // shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on the offscreen platform: its layout, what each edit and click does
 // to the sheet and to the boxes, and the tab order.
 

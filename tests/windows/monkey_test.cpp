@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A monkey at the keyboard and the mouse: a long random stream of user events into the
 // real main window, the about window and the message box that PRINT shows without a
 // printer. After every event the program still runs and every box and button shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing an image of the main window onto a page, through the same code that prints
 // on the default printer, with a PDF file as the printer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed layout on a high-resolution screen: run with QT_SCALE_FACTOR set (1, 1.5
 // and 2 in the test list), every widget stands at its place times the factor, and the
 // rows of cells, which overlap by a pixel, still overlap: no strip of window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // JSON string literals (RFC 8259), the form in which scenario files hold texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sheet_replay [FILE]: drives one fresh club sheet with a scenario file (or standard
 // input, also for "-"). Exit status 0 when every expectation held, 1 when one failed,
 // 2 when the scenario is malformed or cannot be read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Scenario files: a sheet driven line by line, with expectations of what it holds.
