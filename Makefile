@@ -1,6 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# make test   installs what is missing, builds, runs every test
-# make run    installs what is missing, builds, starts the program
+# Each command installs only what it needs that is missing (scripts/install-deps, by
+# group): make and make run what building and running the program need; the others add
+# the tools of their own work.
+# make test   installs what is missing, builds the program and the tests, runs every test
+# make run    installs what is missing, builds the program alone, starts it
 # make bench  builds optimised and runs the benchmarks
 # make bench-windows  builds optimised and times start-up and a keystroke (Xvfb)
 # make package        builds the Debian package, build-package/korvane_VERSION_ARCH.deb
@@ -17,21 +20,34 @@ PACKAGE_DIR ?= build-package
 COVERAGE_DIR ?= build-coverage
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench bench-build bench-windows package \
-	check-package clean
+.PHONY: all deps deps-test configure configure-test build build-test test run bench \
+	bench-build bench-windows package check-package clean
 
 all: build
 
 deps:
-	./scripts/install-deps
+	./scripts/install-deps build
 
+deps-test:
+	./scripts/install-deps build test
+
+# One build directory for both: make run leaves the tests and the benchmarks out of it,
+# make test puts them back, and what both build is built once.
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+configure-test: deps-test
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DKORVANE_TESTS=ON -DKORVANE_BENCH=ON
+
+build-test: configure-test
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build-test
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 run: build
@@ -39,7 +55,7 @@ run: build
 
 BENCH_TARGETS = sheet_bench startup_probe floor_probe keystroke_probe run_measured
 
-bench-build: deps
+bench-build: deps-test
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target $(BENCH_TARGETS)
 
@@ -50,23 +66,26 @@ bench-windows: bench-build
 	BENCH_DIR=$(BENCH_DIR) bench/startup.sh
 	BENCH_DIR=$(BENCH_DIR) bench/keystroke.sh
 
-# A Release build of its own, of only what the package holds: the program and the icons
-# (the tests and the benchmarks are left unbuilt). cpack installs into a staging tree
-# and packs that; a package of an older version is removed first, so that exactly one
-# korvane_*.deb is there afterwards.
-package: deps
-	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BENCH=OFF
-	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target korvane icons
+# A Release build of its own, of only what the package holds: the program, the icons,
+# the manual page, the changelog and the copyright file (the tests and the benchmarks
+# are left out). cpack installs into a staging tree and packs that; a package of an
+# older version is removed first, so that exactly one korvane_*.deb is there afterwards.
+package:
+	./scripts/install-deps build package
+	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF \
+		-DKORVANE_BENCH=OFF
+	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target korvane icons package_docs
 	rm -f $(PACKAGE_DIR)/korvane_*.deb
 	cd $(PACKAGE_DIR) && cpack -G DEB
 
-# The script builds the package itself (make package).
+# The script builds the package itself (make package), which installs what it needs.
 check-package:
 	PACKAGE_DIR=$(PACKAGE_DIR) scripts/check-package
 
 # The script builds and runs the tests itself (scripts/coverage says how it counts).
 .PHONY: coverage clean-coverage
-coverage: deps
+coverage:
+	./scripts/install-deps build coverage
 	COVERAGE_DIR=$(COVERAGE_DIR) JOBS=$(JOBS) scripts/coverage
 
 clean: clean-coverage
@@ -85,9 +104,11 @@ FUZZ_TARGETS = number_rules_fuzz sheet_fuzz scenario_fuzz
 
 .PHONY: fuzz fuzz-build clean-fuzz
 
-fuzz-build: deps
+fuzz-build:
+	./scripts/install-deps build fuzz
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON -DKORVANE_BENCH=OFF
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON -DKORVANE_TESTS=OFF \
+		-DKORVANE_BENCH=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
 
 fuzz: fuzz-build
@@ -104,9 +125,9 @@ SANITIZE_DIR ?= build-sanitize
 
 .PHONY: check-sanitize clean-sanitize
 
-check-sanitize: deps
+check-sanitize: deps-test
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DKORVANE_SANITIZE=ON -DKORVANE_BENCH=OFF
+		-DKORVANE_SANITIZE=ON -DKORVANE_TESTS=ON -DKORVANE_BENCH=OFF
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 

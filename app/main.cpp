@@ -3,8 +3,8 @@
 
 #include "application_look.h"
 #include "club_sheet.h"
+#include "display_session.h"
 #include "main_window.h"
-#include "x11_session.h"
 
 #include <QApplication>
 
@@ -12,13 +12,12 @@
 
 int main(int argc, char* argv[])
 {
-    const windows::DisplayProbe display;
-    if (!display.display_available()) {
-        std::fputs("korvane: no display could be opened; start it from a desktop session, or "
-                   "under xvfb-run for a virtual one.\n",
-                   stderr);
+    const windows::DisplaySession display;
+    if (!display.failure().empty()) {
+        std::fprintf(stderr, "%s\n", display.failure().c_str());
         return 1;
     }
+    display.select_platform();
     QApplication application(argc, argv);
     windows::apply_application_look();
 

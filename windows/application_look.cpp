@@ -4,8 +4,17 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QStyle>
 #include <QStyleFactory>
+
+// The icon's resource lives in this static library, where nothing else names it: without
+// this the linker would leave it out of the program.
+static void init_icon_resource()
+{
+    Q_INIT_RESOURCE(icon);
+}
 
 namespace windows {
 
@@ -14,6 +23,12 @@ namespace {
 // The layout was drawn for a small screen font: at the toolkit's usual 9 pt the
 // two-line input captions lose their last word.
 constexpr double default_point_size = 7.0;
+
+// The name the menu entry, the icon and the metadata share.
+QString app_id()
+{
+    return QStringLiteral("com.example.Korvane");
+}
 
 }  // namespace
 
@@ -26,6 +41,18 @@ void apply_application_look()
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSizeF(default_point_size);
     QApplication::setFont(font);
+
+    QApplication::setWindowIcon(application_icon());
+    // A Wayland desktop ties a window to its menu entry, and so to its icon, by this
+    // name alone: it has no window property for an icon.
+    QGuiApplication::setDesktopFileName(app_id());
+}
+
+QIcon application_icon()
+{
+    init_icon_resource();
+    return QIcon::fromTheme(app_id(),
+                            QIcon(QStringLiteral(":/icons/") + app_id() + QStringLiteral(".svg")));
 }
 
 QFont regular_font(const QStringList& families, double point_size)

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# The icon a window manager or a window switcher shows for the program: the real program
+# on an X server of its own (Xvfb), and its main window's _NET_WM_ICON once the window is
+# mapped.
+#
+#   window_icon_test.sh PROGRAM
+#
+# The property must hold one or more complete icons (width, height, then width x height
+# ARGB pixels each), and they must be the program's picture: its tile's colour, opaque
+# (0, 128, 128), among their pixels. Run it in a directory of its own: the property and
+# the logs of the last run are left there. Prints one line per failed check and exits 1
+# when any failed; every wait has a limit, and everything started here is stopped on
+# every way out.
+
+set -uo pipefail
+
+program=${1:-}
+if [ -z "$program" ]; then
+  echo "usage: $0 PROGRAM" >&2
+  exit 2
+fi
+if [ ! -x "$program" ]; then
+  echo "FAIL: the program $program does not exist or cannot be run" >&2
+  exit 1
+fi
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=x_server.sh
+. "$here/x_server.sh"
+check_name=window_icon
+# shellcheck source=check_report.sh
+. "$here/check_report.sh"
+
+missing=()
+for tool in Xvfb xauth mcookie xdotool xprop xwininfo timeout; do
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+[ ${#missing[@]} -eq 0 ] || die "missing ${missing[*]}; scripts/install-deps test installs them"
+
+export LC_ALL=C
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
+  QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_STYLE_OVERRIDE
+
+server_timeout=15
+window_timeout=15
+# Opaque (0, 128, 128) as an ARGB cardinal: 0xff008080.
+tile_pixel=4278222976
+
+artifacts=$PWD
+run=
+program_pid=
+
+cleanup() {
+  local status=$? file
+  trap - EXIT
+  trap '' INT TERM HUP
+  if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
+    wait "$program_pid"
+    say "the program had exited by itself, with status $?"
+    show_log "$run/program.log" "its output"
+  fi
+  x_server_stop_process "$program_pid" "$(basename "$program")"
+  x_server_stop
+  [ -n "$run" ] || exit "$status"
+  for file in window-icon.txt program.log xvfb.log; do
+    rm -f "${artifacts:?}/$file"
+    [ -e "$run/$file" ] && mv -f "$run/$file" "$artifacts/"
+  done
+  rm -rf "$run"
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'say "interrupted"; exit 130' INT
+trap 'say "terminated"; exit 143' TERM HUP
+
+run=$(mktemp -d "$artifacts/run.XXXXXX") || die "cannot make a directory in $artifacts"
+export XDG_RUNTIME_DIR=$run/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR" || die "cannot make $XDG_RUNTIME_DIR"
+
+x_server_start "$run" "$server_timeout" || die "no X server to run the program on"
+"$program" >"$run/program.log" 2>&1 &
+program_pid=$!
+window=$(x_server_find_window KORVANE "$window_timeout" "$run/program.log") ||
+  die "the program's window did not show"
+
+# As plain numbers: xprop otherwise draws the icons as text pictures.
+xprop -id "$window" -f _NET_WM_ICON 32c _NET_WM_ICON >"$run/window-icon.txt" 2>&1 ||
+  die "xprop cannot read the window's _NET_WM_ICON"
+values=$(sed -n 's/^_NET_WM_ICON(CARDINAL) = //p' "$run/window-icon.txt")
+# Walks the icons: prints the size of each ("16x16 32x32"), then "broken" when the
+# numbers end inside one, "tile" when the tile's pixel is among them, or "other".
+read -r -d '' walk_icons <<'AWK'
+height_next { pixels = width * $1; height_next = 0
+              if (pixels <= 0) { broken = 1; exit }
+              sizes = sizes width "x" $1 " "; next }
+pixels > 0  { if ($1 == tile) seen = 1; pixels--; next }
+            { width = $1; height_next = 1 }
+END         { print sizes
+              print (broken || pixels > 0 || height_next) ? "broken" : seen ? "tile" : "other" }
+AWK
+{ read -r sizes; read -r verdict; } < <(tr -d ' ' <<<"$values" | tr ',' '\n' |
+  awk -v tile="$tile_pixel" "$walk_icons")
+if [ -z "$values" ]; then
+  fail "the main window has no _NET_WM_ICON: $(head -c 200 "$run/window-icon.txt")"
+elif [ "$verdict" = broken ]; then
+  fail "the main window's _NET_WM_ICON is not a list of whole icons (${sizes:-none whole})"
+elif [ "$verdict" != tile ]; then
+  fail "the main window's icons ($sizes) are not the program's: none has the tile's colour"
+else
+  say "the main window carries icons of ${sizes% } pixels, in the program's picture"
+fi
+
+kill -0 "$program_pid" 2>/dev/null || fail "the program exited during the test"
+[ "$failures" -eq 0 ] || exit 1

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "x11_session.h"
+
+#include <string>
+
+namespace windows {
+
+// The display system the program's windows open on, chosen before the application
+// object exists, because the toolkit aborts the process when it finds none:
+//
+// - QT_QPA_PLATFORM names one: that one, as asked. X11 ("xcb") is probed; any other is
+//   left to the toolkit.
+// - An X display answers: X11, inside a Wayland session too (through Xwayland), since
+//   only there does the main window keep its stored place and stay off the task bar.
+// - Otherwise a Wayland compositor answers (WAYLAND_DISPLAY, or XDG_SESSION_TYPE=wayland
+//   with the compositor's default socket): Wayland.
+// - Otherwise there is no display, and the program must say so and end.
+//
+// Keep the object until the application object exists: it holds the X11 probe's
+// connection open (DisplayProbe says why).
+class DisplaySession {
+public:
+    enum class Platform { as_asked, x11, wayland };
+
+    DisplaySession();
+
+    [[nodiscard]] Platform platform() const { return platform_; }
+
+    // Empty when the windows can open; otherwise one line for the user that says why
+    // they cannot.
+    [[nodiscard]] const std::string& failure() const { return failure_; }
+
+    // Hands the choice to the toolkit. Call before the application object exists.
+    void select_platform() const;
+
+private:
+    DisplayProbe x11_;
+    Platform platform_ = Platform::as_asked;
+    std::string failure_;
+};
+
+}  // namespace windows
