@@ -5,7 +5,7 @@
 #include "application_look.h"
 #include "fills.h"
 #include "form_layout.h"
-#include "printing.h"
+#include "print_job.h"
 #include "recalculation.h"
 #include "sheet_box.h"
 #include "trims.h"
@@ -240,6 +240,9 @@ void MainWindow::build_menu_bar()
     QAction* print = menuBar()->addAction(QStringLiteral("PRINT"));
     print->setObjectName(QStringLiteral("PRINT"));
     connect(print, &QAction::triggered, this, &MainWindow::print_window);
+    print_jobs_ = new PrintJobs(
+        *this, {.failed = [this](const QString& reason) { report_print_failure(reason); },
+                .busy = [print](bool busy) { print->setEnabled(!busy); }});
     QAction* about = menuBar()->addAction(QStringLiteral("ABOUT"));
     about->setObjectName(QStringLiteral("about"));
     connect(about, &QAction::triggered, this, &MainWindow::show_about);
@@ -303,10 +306,7 @@ void MainWindow::click(Button button)
 
 void MainWindow::print_window()
 {
-    const QImage image = grab().toImage();
-    if (const std::optional<QString> failure = print_on_default_printer(image)) {
-        report_print_failure(*failure);
-    }
+    print_jobs_->print();
 }
 
 void MainWindow::report_print_failure(const QString& reason)
