@@ -28,7 +28,8 @@ struct PrintJobs::Attempt {
     GiveUp give_up{false};
 };
 
-PrintJobs::PrintJobs(QWidget& window, Hooks hooks) : QObject(&window), window_(window), hooks_(std::move(hooks))
+PrintJobs::PrintJobs(QWidget& window, Hooks hooks)
+    : QObject(&window), window_(window), hooks_(std::move(hooks))
 {
     limit_timer_.setSingleShot(true);
     limit_timer_.setInterval(limit + window_grace);

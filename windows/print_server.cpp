@@ -94,8 +94,7 @@ SendOutcome Talk::failure(const QString& doing) const
     // the end of the stream or a reset, and calls the server unavailable.
     if (error == EPIPE || error == ECONNRESET || error == ENOTCONN ||
         cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
-        const QString detail =
-            error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : words;
+        const QString detail = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : words;
         return {SendOutcome::Kind::failed,
                 QStringLiteral("the print server (%1) went away while %2 (%3).")
                     .arg(server_, doing, detail)};
@@ -117,8 +116,7 @@ QPageLayout Talk::default_page(cups_dest_t* dest, cups_dinfo_t* info) const
     // CUPS gives hundredths of a millimetre. The picture goes centred within the widest
     // of the four unprintable edges all round: which edge of the portrait sheet becomes
     // which of the landscape page is the driver's business.
-    const double margin =
-        std::max({size.left, size.right, size.top, size.bottom, 0}) / 100.0;
+    const double margin = std::max({size.left, size.right, size.top, size.bottom, 0}) / 100.0;
     const QPageSize paper(QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter,
                           QString(), QPageSize::FuzzyMatch);
     return QPageLayout(paper, QPageLayout::Landscape, QMarginsF(margin, margin, margin, margin),
@@ -156,8 +154,9 @@ SendOutcome Talk::send(cups_dest_t* dest, cups_dinfo_t* info, const QByteArray& 
         cupsCreateDestJob(http_.get(), dest, info, &job, "KORVANE", option_count, options);
     if (ipp_failed(created) || job <= 0) {
         cupsFreeOptions(option_count, options);
-        if (created == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS || created == IPP_STATUS_ERROR_FORBIDDEN ||
-            created == IPP_STATUS_ERROR_NOT_AUTHORIZED || created == IPP_STATUS_ERROR_NOT_FOUND) {
+        if (created == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ||
+            created == IPP_STATUS_ERROR_FORBIDDEN || created == IPP_STATUS_ERROR_NOT_AUTHORIZED ||
+            created == IPP_STATUS_ERROR_NOT_FOUND) {
             return {SendOutcome::Kind::failed,
                     QStringLiteral("the printer \"%1\" refused the job: %2")
                         .arg(printer, from_cups(cupsLastErrorString()))};
@@ -167,23 +166,22 @@ SendOutcome Talk::send(cups_dest_t* dest, cups_dinfo_t* info, const QByteArray& 
     bool sent = cupsStartDestDocument(http_.get(), dest, info, job, "KORVANE", CUPS_FORMAT_PDF,
                                       option_count, options, 1) == HTTP_STATUS_CONTINUE;
     cupsFreeOptions(option_count, options);
-    sent = sent && cupsWriteRequestData(http_.get(), document.constData(),
-                                        static_cast<size_t>(document.size())) ==
-                       HTTP_STATUS_CONTINUE;
+    sent =
+        sent && cupsWriteRequestData(http_.get(), document.constData(),
+                                     static_cast<size_t>(document.size())) == HTTP_STATUS_CONTINUE;
     // The finish reads the server's answer to the whole document, also after a failed
     // write, so that the outcome carries the server's own words.
     const ipp_status_t finished = cupsFinishDestDocument(http_.get(), dest, info);
     if (sent && !ipp_failed(finished) && !watch_.give_up.load()) {
         return {SendOutcome::Kind::printed, {}};
     }
-    SendOutcome outcome =
-        ipp_failed(finished) && !watch_.cut_short &&
-                (finished == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ||
-                 finished == IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED)
-            ? SendOutcome{SendOutcome::Kind::failed,
-                          QStringLiteral("the printer \"%1\" refused the job: %2")
-                              .arg(printer, from_cups(cupsLastErrorString()))}
-            : failure(QStringLiteral("sending the page to \"%1\"").arg(printer));
+    SendOutcome outcome = ipp_failed(finished) && !watch_.cut_short &&
+                                  (finished == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ||
+                                   finished == IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED)
+                              ? SendOutcome{SendOutcome::Kind::failed,
+                                            QStringLiteral("the printer \"%1\" refused the job: %2")
+                                                .arg(printer, from_cups(cupsLastErrorString()))}
+                              : failure(QStringLiteral("sending the page to \"%1\"").arg(printer));
     // Told that nothing was printed, the user must not find a page later: a job left
     // half sent is withdrawn, as far as the server still listens.
     watch_.deadline = Clock::now() + std::chrono::seconds(1);
@@ -193,8 +191,8 @@ SendOutcome Talk::send(cups_dest_t* dest, cups_dinfo_t* info, const QByteArray& 
 
 SendOutcome Talk::run()
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        watch_.deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(watch_.deadline - Clock::now());
     http_.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                              static_cast<int>(std::max<long long>(left.count(), 1)), nullptr));
     if (http_ == nullptr) {
@@ -217,8 +215,8 @@ SendOutcome Talk::run()
         return failure(QStringLiteral("listing the printers"));
     }
     const QByteArray wanted = request_.printer.value_or(QString()).toUtf8();
-    cups_dest_t* dest = cupsGetDest(request_.printer ? wanted.constData() : nullptr, nullptr,
-                                    dest_count, dests);
+    cups_dest_t* dest =
+        cupsGetDest(request_.printer ? wanted.constData() : nullptr, nullptr, dest_count, dests);
     if (dest == nullptr) {
         if (request_.printer) {
             return {SendOutcome::Kind::failed,
@@ -232,7 +230,8 @@ SendOutcome Talk::run()
 
     const std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cupsCopyDestInfo(http_.get(), dest));
     if (info == nullptr && (watch_.cut_short || ipp_failed(cupsLastError()))) {
-        return failure(QStringLiteral("asking \"%1\" for its paper").arg(QString::fromUtf8(dest->name)));
+        return failure(
+            QStringLiteral("asking \"%1\" for its paper").arg(QString::fromUtf8(dest->name)));
     }
     const QPageLayout page = request_.page ? *request_.page : default_page(dest, info.get());
     const QByteArray document = window_as_pdf(request_.window, page, resolution(dest, info.get()));

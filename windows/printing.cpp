@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -12,12 +13,22 @@ namespace windows {
 
 WindowPicture record_window(QWidget& window)
 {
-    // The caret and the focus frame are drawn only for the widget with the focus. The
-    // focus moves to the window itself for the recording and back at once; with the
-    // reason "another window became active" a text box keeps its selection and its
-    // caret position, and no text is edited, so the sheet hears nothing of it.
+    // The caret, the focus frame and the selection are drawn only for the widget with
+    // the focus. The focus moves to the window itself for the recording and back at
+    // once; with the reason "another window became active" a text box keeps its caret
+    // position, and no text is edited, so the sheet hears nothing of it. The selection
+    // is put back as it was, the caret at the same end of it. (A recorded picture also
+    // loses the unselected part of a partly selected text.)
     QWidget* const focused = window.focusWidget();
     const bool move_focus = focused != nullptr && focused->hasFocus();
+    auto* const box = qobject_cast<QLineEdit*>(focused);
+    const bool selected = box != nullptr && box->hasSelectedText();
+    const int selection_start = selected ? box->selectionStart() : 0;
+    const int selection_length = selected ? box->selectionLength() : 0;
+    const bool caret_at_start = selected && box->cursorPosition() == selection_start;
+    if (selected) {
+        box->deselect();
+    }
     if (move_focus) {
         window.setFocus(Qt::ActiveWindowFocusReason);
     }
@@ -29,6 +40,13 @@ WindowPicture record_window(QWidget& window)
     painter.end();
     if (move_focus) {
         focused->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    if (selected) {
+        if (caret_at_start) {
+            box->setSelection(selection_start + selection_length, -selection_length);
+        } else {
+            box->setSelection(selection_start, selection_length);
+        }
     }
     return recorded;
 }
@@ -43,6 +61,10 @@ void draw_window(QPainter& painter, const WindowPicture& window, const QRectF& a
     painter.scale(scale, scale);
     // Nothing the recording holds lies outside the window; the clip keeps it so.
     painter.setClipRect(QRect(QPoint(0, 0), window.size));
+    // A picture plays itself back scaled by the device's resolution over its own, as if
+    // the window had been laid out in inches; here its size is in pixels, already scaled.
+    painter.scale(double(window.picture.logicalDpiX()) / painter.device()->logicalDpiX(),
+                  double(window.picture.logicalDpiY()) / painter.device()->logicalDpiY());
     painter.drawPicture(0, 0, window.picture);
     painter.restore();
 }

@@ -30,9 +30,10 @@ struct WindowPicture {
 };
 
 // Records the window with its menu bar, every widget with its current text and colours.
-// The caret and the focus frame are left out: a sheet at the bench has no use for them,
-// and a button with a dotted frame reads as a different button. Must run on the
-// window's thread; it changes nothing in the window.
+// The caret, the focus frame and a selection's highlight are left out: a sheet at the
+// bench has no use for them, and a highlighted number or a button in a dotted frame
+// reads as something the user should look at. Must run on the window's thread; the
+// window is left as it was.
 [[nodiscard]] WindowPicture record_window(QWidget& window);
 
 // Draws the picture centred in `area` (device pixels of the painter), as large as fits,
