@@ -20,6 +20,7 @@
 #include <QScreen>
 
 #include <cstddef>
+#include <cstdio>
 #include <vector>
 
 namespace windows {
@@ -320,6 +321,8 @@ void MainWindow::report_print_failure(const QString& reason)
         print_failure_->setStandardButtons(QMessageBox::Ok);
     }
     print_failure_->setText(QStringLiteral("The sheet was not printed: %1").arg(reason));
+    // Also where a program started from a terminal, or its support, can read it later.
+    std::fprintf(stderr, "korvane: %s\n", qPrintable(print_failure_->text()));
     // Window-modal and not waited for: the message stays until it is read, and the
     // event loop goes on.
     print_failure_->open();

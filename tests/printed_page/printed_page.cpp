@@ -160,41 +160,11 @@ QStringList check_images(const QString& pdf, QStringList& failures)
     return images;
 }
 
-}  // namespace
-
-QStringList check(const QString& pdf, const Window& window, const QString& work_folder)
+// The window on a page held landscape: centred, as large as fits, its proportions,
+// its flat colours in place, the typed value on it.
+QStringList check_landscape_page(const QImage& page, const Window& window, const QString& stem)
 {
     QStringList failures;
-    QString failure;
-    const std::optional<QString> info = run(QStringLiteral("pdfinfo"), {pdf}, &failure);
-    if (!info) {
-        return {failure};
-    }
-    const QRegularExpressionMatch pages =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(*info);
-    if (!pages.hasMatch() || pages.captured(1) != QStringLiteral("1")) {
-        failures << QStringLiteral("the PDF has %1 pages, not one")
-                        .arg(pages.hasMatch() ? pages.captured(1) : QStringLiteral("no"));
-    }
-    check_images(pdf, failures);
-
-    const QString stem = QDir(work_folder).filePath(QStringLiteral("printed"));
-    if (!run(QStringLiteral("pdftoppm"),
-             {QStringLiteral("-r"), QString::number(render_dpi), QStringLiteral("-png"),
-              QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-              QStringLiteral("-l"), QStringLiteral("1"), pdf, stem},
-             &failure)) {
-        return failures << failure;
-    }
-    const QImage page = QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
-    if (page.isNull()) {
-        return failures << QStringLiteral("pdftoppm wrote no page to %1.png").arg(stem);
-    }
-    if (page.width() <= page.height()) {
-        failures << QStringLiteral("the page is %1 x %2 px: portrait, not landscape")
-                        .arg(page.width())
-                        .arg(page.height());
-    }
     const QRect box = printed_box(page);
     if (box.isEmpty()) {
         return failures << QStringLiteral("the page is blank");
@@ -290,6 +260,48 @@ QStringList check(const QString& pdf, const Window& window, const QString& work_
         }
     }
     return failures;
+}
+
+}  // namespace
+
+QStringList check(const QString& pdf, const Window& window, const QString& work_folder)
+{
+    QStringList failures;
+    QString failure;
+    const std::optional<QString> info = run(QStringLiteral("pdfinfo"), {pdf}, &failure);
+    if (!info) {
+        return {failure};
+    }
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(*info);
+    if (!pages.hasMatch() || pages.captured(1) != QStringLiteral("1")) {
+        failures << QStringLiteral("the PDF has %1 pages, not one")
+                        .arg(pages.hasMatch() ? pages.captured(1) : QStringLiteral("no"));
+    }
+    check_images(pdf, failures);
+
+    const QString stem = QDir(work_folder).filePath(QStringLiteral("printed"));
+    if (!run(QStringLiteral("pdftoppm"),
+             {QStringLiteral("-r"), QString::number(render_dpi), QStringLiteral("-png"),
+              QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+              QStringLiteral("-l"), QStringLiteral("1"), pdf, stem},
+             &failure)) {
+        return failures << failure;
+    }
+    const QImage page = QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    if (page.isNull()) {
+        return failures << QStringLiteral("pdftoppm wrote no page to %1.png").arg(stem);
+    }
+    if (page.width() >= page.height()) {
+        return failures << check_landscape_page(page, window, stem);
+    }
+    // A printer takes landscape pages on paper fed portrait, the window turned a quarter
+    // turn; which way is the driver's. The window must lie along the long side.
+    const QStringList turned_left =
+        check_landscape_page(page.transformed(QTransform().rotate(-90)), window, stem);
+    const QStringList turned_right =
+        check_landscape_page(page.transformed(QTransform().rotate(90)), window, stem);
+    return failures << (turned_left.size() <= turned_right.size() ? turned_left : turned_right);
 }
 
 }  // namespace printed_page
