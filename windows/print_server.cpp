@@ -94,9 +94,11 @@ SendOutcome Talk::failure(const QString& doing) const
     // the end of the stream or a reset, and calls the server unavailable.
     if (error == EPIPE || error == ECONNRESET || error == ENOTCONN ||
         cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
-        const QString detail = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : words;
+        const QString detail =
+            words.isEmpty() ? QString::fromLocal8Bit(std::strerror(error)) : words;
         return {SendOutcome::Kind::failed,
-                QStringLiteral("the print server (%1) went away while %2 (%3).")
+                QStringLiteral("the print server (%1) went away while %2: the connection closed "
+                               "without an answer (%3).")
                     .arg(server_, doing, detail)};
     }
     return {SendOutcome::Kind::failed,
