@@ -50,8 +50,10 @@ void PrintJobs::print()
     if (busy_) {
         return;
     }
-    set_busy(true);
+    // Recorded first: the greyed PRINT of a print under way is not what the window
+    // showed at the click.
     recorded_ = record_window(window_);
+    set_busy(true);
     SendRequest request;
     request.window = recorded_;
     request.limit = limit;
