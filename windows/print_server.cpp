@@ -151,6 +151,13 @@ SendOutcome Talk::send(cups_dest_t* dest, cups_dinfo_t* info, const QByteArray& 
         option_count = cupsAddOption("copies", std::to_string(request_.copies).c_str(),
                                      option_count, &options);
     }
+    // A server that answers slowly but never falls silent for a whole slice is not cut
+    // short inside a call: past the limit, no job is started that nobody waits for.
+    if (watch_.give_up.load() || Clock::now() >= watch_.deadline) {
+        cupsFreeOptions(option_count, options);
+        watch_.cut_short = true;
+        return failure(QStringLiteral("making the page for \"%1\"").arg(printer));
+    }
     int job = 0;
     const ipp_status_t created =
         cupsCreateDestJob(http_.get(), dest, info, &job, "KORVANE", option_count, options);
