@@ -13,10 +13,11 @@
 // - anything else: the failure hook gets the reason, in the print server's words
 //   where it gives them.
 //
-// The print server has `limit` for all of it. At the limit the window stops waiting
-// and says so; the thread, which cannot be stopped inside a libcups call, ends its
-// waits at its next look at the clock, withdraws a half-sent job and finishes on its
-// own, and whatever it reports then is dropped.
+// The print server has `limit` for all of it: the thread ends its waits on the server
+// at its next look at the clock after that, withdraws a half-sent job and reports that
+// the server did not answer. Should the thread itself not come back (it cannot be
+// stopped inside a libcups call), the window stops waiting a moment later, says so,
+// and drops whatever the thread reports afterwards.
 //
 // While one PRINT is under way (sent, or its dialog open) a second PRINT does nothing:
 // the first is still the user's, and a second page of the same sheet would only pile
