@@ -5,7 +5,7 @@
 #include "application_look.h"
 #include "fills.h"
 #include "form_layout.h"
-#include "printing.h"
+#include "print_job.h"
 #include "recalculation.h"
 #include "sheet_box.h"
 #include "trims.h"
@@ -20,6 +20,7 @@
 #include <QScreen>
 
 #include <cstddef>
+#include <cstdio>
 #include <vector>
 
 namespace windows {
@@ -240,6 +241,9 @@ void MainWindow::build_menu_bar()
     QAction* print = menuBar()->addAction(QStringLiteral("PRINT"));
     print->setObjectName(QStringLiteral("PRINT"));
     connect(print, &QAction::triggered, this, &MainWindow::print_window);
+    print_jobs_ = new PrintJobs(
+        *this, {.failed = [this](const QString& reason) { report_print_failure(reason); },
+                .busy = [print](bool busy) { print->setEnabled(!busy); }});
     QAction* about = menuBar()->addAction(QStringLiteral("ABOUT"));
     about->setObjectName(QStringLiteral("about"));
     connect(about, &QAction::triggered, this, &MainWindow::show_about);
@@ -303,10 +307,7 @@ void MainWindow::click(Button button)
 
 void MainWindow::print_window()
 {
-    const QImage image = grab().toImage();
-    if (const std::optional<QString> failure = print_on_default_printer(image)) {
-        report_print_failure(*failure);
-    }
+    print_jobs_->print();
 }
 
 void MainWindow::report_print_failure(const QString& reason)
@@ -320,6 +321,8 @@ void MainWindow::report_print_failure(const QString& reason)
         print_failure_->setStandardButtons(QMessageBox::Ok);
     }
     print_failure_->setText(QStringLiteral("The sheet was not printed: %1").arg(reason));
+    // Also where a program started from a terminal, or its support, can read it later.
+    std::fprintf(stderr, "korvane: %s\n", qPrintable(print_failure_->text()));
     // Window-modal and not waited for: the message stays until it is read, and the
     // event loop goes on.
     print_failure_->open();

@@ -8,10 +8,10 @@
 // the moment an operation writes them. Every user edit of a box (a keystroke, a cut, a
 // paste, an undo) hands the box's whole new text to the sheet at once, and every click
 // calls the sheet operation bound to the button; the sheet runs the cascade to its end
-// before the next event is handled. The menu bar's PRINT prints an image of the window
-// (printing.h) and ABOUT opens the about window (about_window.h). Places, sizes and
-// colours come from the fixed layout in form_layout.h. The app/ start-up builds one
-// MainWindow over one ClubSheet and shows it.
+// before the next event is handled. The menu bar's PRINT prints the window as it shows
+// (print_job.h; the print system is asked off the window's thread) and ABOUT opens the about window
+// (about_window.h). Places, sizes and colours come from the fixed layout in form_layout.h. The app/
+// start-up builds one MainWindow over one ClubSheet and shows it.
 
 #include "about_window.h"
 #include "club_sheet.h"
@@ -26,6 +26,7 @@ class QPushButton;
 
 namespace windows {
 
+class PrintJobs;
 class SheetBox;
 
 class MainWindow : public QMainWindow, private sheet::SheetObserver {
@@ -45,6 +46,7 @@ public:
     [[nodiscard]] SheetBox* input_box(sheet::Input input) const;
     [[nodiscard]] QPushButton* button(sheet::Button button) const;
     [[nodiscard]] AboutWindow* about_window() const { return about_; }
+    [[nodiscard]] PrintJobs& print_jobs() const { return *print_jobs_; }
 
 private:
     void cell_changed(sheet::Column column, int row, std::string_view text) override;
@@ -67,6 +69,7 @@ private:
     // closes the main window first, and it destroys itself when closed.
     QPointer<AboutWindow> about_;
     QPointer<QMessageBox> print_failure_;
+    PrintJobs* print_jobs_ = nullptr;
 };
 
 }  // namespace windows

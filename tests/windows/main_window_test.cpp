@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QtTest>
 
 #include <clocale>
@@ -69,7 +68,6 @@ private slots:
     void a_long_number_shows_its_beginning();
     void the_locale_never_reaches_the_numbers();
 
-    void print_without_a_printer_says_so_and_changes_nothing();
     void about_leaves_the_sheet_alone_and_edits_still_work();
 };
 
@@ -513,25 +511,6 @@ void MainWindowTest::the_locale_never_reaches_the_numbers()
             QVERIFY(!shown.cell(column, row)->text().contains(','));
         }
     }
-}
-
-void MainWindowTest::print_without_a_printer_says_so_and_changes_nothing()
-{
-    // The test list points the print system at a server that does not exist.
-    ShownWindow shown;
-    const QStringList before = all_texts(shown);
-    QAction* print = shown.window.menuBar()->actions().at(0);
-    print->trigger();
-    auto* message = shown.window.findChild<QMessageBox*>();
-    QVERIFY(message != nullptr);
-    QVERIFY(message->isVisible());
-    QCOMPARE(message->text(),
-             QStringLiteral("The sheet was not printed: no printer is set up on this computer."));
-    QCOMPARE(all_texts(shown), before);
-    // A second PRINT reuses the message rather than stacking another.
-    print->trigger();
-    QCOMPARE(shown.window.findChildren<QMessageBox*>().size(), 1);
-    message->accept();
 }
 
 void MainWindowTest::about_leaves_the_sheet_alone_and_edits_still_work()

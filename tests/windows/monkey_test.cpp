@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A monkey at the keyboard and the mouse: a long random stream of user events into the
-// real main window, the about window and the message box that PRINT shows without a
-// printer. After every event the program still runs and every box and button shows
-// exactly what its cell or button holds in the sheet.
+// real main window, the about window and the message box that PRINT shows when printing
+// fails. PRINT without a printer opens the print dialog, which the monkey cancels at
+// once: it never prints to a file, and the dialog is the toolkit's. After every event the program
+// still runs and every box and button shows exactly what its cell or button holds in the sheet.
 //
 // The stream is seeded. The seed is fixed, so that the tests give the same result on
 // every run; KORVANE_MONKEY_SEED=random runs a fresh one, and KORVANE_MONKEY_SEED=N
@@ -11,6 +12,8 @@
 
 #include "window_fixture.h"
 
+#include "print_job.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
@@ -18,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QtTest>
 
 #include <unistd.h>
@@ -302,6 +306,14 @@ public:
     void settle()
     {
         QCoreApplication::processEvents();
+        // The print system is asked off the window's thread; its answer (here always
+        // "no print system") opens the dialog a moment after PRINT.
+        windows::PrintJobs& printing = shown_.window.print_jobs();
+        QVERIFY(QTest::qWaitFor([&] { return !printing.busy() || printing.dialog() != nullptr; }));
+        if (QPrintDialog* dialog = printing.dialog()) {
+            dialog->reject();
+            QCoreApplication::processEvents();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (QApplication::activeWindow() == nullptr) {
             shown_.window.activateWindow();

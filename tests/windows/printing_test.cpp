@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Printing an image of the main window onto a page, through the same code that prints
-// on the default printer, with a PDF file as the printer.
+// The printed page of the main window, read back from the PDF as a viewer would, and
+// PRINT without a print system: the print dialog, its Cancel and a PDF file through it.
+// The test list points the print system at a server that does not exist.
 
 #include "window_fixture.h"
 
+#include "form_layout.h"
+#include "print_job.h"
+#include "printed_page.h"
 #include "printing.h"
 
-#include <QImage>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using sheet::Column;
 
 class PrintingTest : public QObject {
     Q_OBJECT
@@ -18,87 +25,202 @@ class PrintingTest : public QObject {
 private slots:
     void initTestCase() { windows::apply_application_look(); }
 
-    void one_page_showing_the_window();
-    void a_printer_that_cannot_start_is_reported();
+    void page_on_the_default_printers_paper_data();
+    void page_on_the_default_printers_paper();
+    void caret_and_focus_frame_stay_off_the_paper();
+    void without_a_printer_print_opens_the_dialog_and_cancel_prints_nothing();
+    void a_pdf_file_through_the_dialog();
+    void a_file_that_cannot_be_written_is_reported();
 };
 
 namespace {
 
-// What the program printed, or nothing when it failed.
-std::optional<QString> run(const QString& program, const QStringList& arguments)
+// A value in a cell that is blank at start, typed as the user types it.
+constexpr Column typed_column = Column::Text6;
+constexpr int typed_row = 4;
+
+struct Typed {
+    QImage before;
+    QRect cell;
+};
+
+Typed type_a_value(ShownWindow& shown)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        return std::nullopt;
-    }
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
+    Typed typed;
+    typed.before = shown.window.grab().toImage();
+    windows::SheetBox* box = shown.cell(typed_column, typed_row);
+    typed.cell = QRect(box->mapTo(&shown.window, QPoint(0, 0)), box->size());
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("8888"));
+    return typed;
+}
+
+printed_page::Window window_for_check(ShownWindow& shown, const Typed& typed)
+{
+    printed_page::Window window;
+    window.shown = shown.window.grab().toImage();
+    window.before_typing = typed.before;
+    window.typed_cell = typed.cell;
+    window.menu_height = shown.client()->y();
+    return window;
+}
+
+QAction* print_command(ShownWindow& shown)
+{
+    return shown.window.menuBar()->actions().at(0);
+}
+
+QPrintDialog* wait_for_dialog(ShownWindow& shown)
+{
+    QPrintDialog* dialog = nullptr;
+    // The print system is asked first, off the window's thread; it answers at once.
+    const bool opened = QTest::qWaitFor([&] {
+        dialog = shown.window.print_jobs().dialog();
+        return dialog != nullptr && dialog->isVisible();
+    });
+    return opened ? dialog : nullptr;
+}
+
+// Without a print system the dialog's one printer is a PDF file; its name is typed into
+// the dialog's file field, which the dialog hands to its printer when it is accepted.
+void choose_pdf_file(QPrintDialog& dialog, const QString& file)
+{
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    QVERIFY(name != nullptr);
+    name->setText(file);
 }
 
 }  // namespace
 
-void PrintingTest::one_page_showing_the_window()
+void PrintingTest::page_on_the_default_printers_paper_data()
 {
+    QTest::addColumn<QPageLayout>("page");
+    QTest::addColumn<int>("resolution");
+    QTest::newRow("A4 without unprintable edges at 300 dpi")
+        << QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(),
+                       QPageLayout::Millimeter)
+        << 300;
+    QTest::newRow("Letter with 6 mm edges at 600 dpi")
+        << QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(6, 6, 6, 6),
+                       QPageLayout::Millimeter)
+        << 600;
+}
+
+void PrintingTest::page_on_the_default_printers_paper()
+{
+    QFETCH(QPageLayout, page);
+    QFETCH(int, resolution);
     ShownWindow shown;
+    const Typed typed = type_a_value(shown);
     const QStringList before = all_texts(shown);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString pdf = folder.filePath(QStringLiteral("sheet.pdf"));
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    const QImage image = shown.window.grab().toImage();
-    QCOMPARE(windows::print_image(image, printer), std::nullopt);
+    const QByteArray pdf =
+        windows::window_as_pdf(windows::record_window(shown.window), page, resolution);
+    QFile file(folder.filePath(QStringLiteral("sheet.pdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
+    file.close();
+
+    const QStringList failures =
+        printed_page::check(file.fileName(), window_for_check(shown, typed), folder.path());
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
     QCOMPARE(all_texts(shown), before);
-
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf}).value_or(QString());
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
-
-    // The page, rendered back: the window's teal fills the page's width at its aspect.
-    QVERIFY(run(QStringLiteral("pdftoppm"),
-                {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
-                 QStringLiteral("-singlefile"), pdf, folder.filePath(QStringLiteral("page"))})
-                .has_value());
-    const QImage page(folder.filePath(QStringLiteral("page.png")));
-    QVERIFY(!page.isNull());
-    int teal = 0;
-    int top_teal = page.height();
-    int bottom_teal = 0;
-    for (int y = 0; y < page.height(); ++y) {
-        for (int x = 0; x < page.width(); ++x) {
-            const QColor colour = page.pixelColor(x, y);
-            const bool is_teal = std::abs(colour.red() - 0) <= 8 &&
-                                 std::abs(colour.green() - 128) <= 8 &&
-                                 std::abs(colour.blue() - 128) <= 8;
-            if (is_teal) {
-                ++teal;
-                top_teal = std::min(top_teal, y);
-                bottom_teal = std::max(bottom_teal, y);
-            }
-        }
-    }
-    // The window is about a third of a portrait page; a fifth of it is background.
-    QVERIFY(teal > page.width() * page.height() / 20);
-    const double printed_aspect =
-        static_cast<double>(bottom_teal - top_teal + 1) / static_cast<double>(page.width());
-    const double window_aspect =
-        static_cast<double>(image.height()) / static_cast<double>(image.width());
-    // The image spans the printable width (the margins take a little of the page).
-    QVERIFY2(printed_aspect > window_aspect * 0.8 && printed_aspect < window_aspect * 1.05,
-             qPrintable(QStringLiteral("%1 against %2").arg(printed_aspect).arg(window_aspect)));
 }
 
-void PrintingTest::a_printer_that_cannot_start_is_reported()
+void PrintingTest::caret_and_focus_frame_stay_off_the_paper()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QStringLiteral("/nonexistent-folder/sheet.pdf"));
-    const std::optional<QString> failure =
-        windows::print_image(QImage(10, 10, QImage::Format_RGB32), printer);
-    QVERIFY(failure.has_value());
-    QVERIFY(failure->contains(QStringLiteral("could not be started")));
+    ShownWindow shown;
+    const auto replayed = [&shown] {
+        const windows::WindowPicture recorded = windows::record_window(shown.window);
+        QImage image(recorded.size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        windows::draw_window(painter, recorded, QRectF(QPointF(0, 0), QSizeF(recorded.size)));
+        return image;
+    };
+    // The caret in a box at the start of a selection made backwards.
+    windows::SheetBox* box = shown.cell(Column::Text1, 0);
+    box->setSelection(1, -1);
+    const QImage with_caret = replayed();
+    QCOMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(box->selectedText(), QStringLiteral("4"));
+    QCOMPARE(box->cursorPosition(), 0);
+
+    QPushButton* button = shown.window.button(sheet::Button::Command2);
+    button->setFocus(Qt::TabFocusReason);
+    const QImage with_focus_frame = replayed();
+    QCOMPARE(QApplication::focusWidget(), button);
+
+    // The reference: no focus anywhere, no selection.
+    shown.window.setFocus(Qt::ActiveWindowFocusReason);
+    const QImage unfocused = replayed();
+    QCOMPARE(with_caret, unfocused);
+    QCOMPARE(with_focus_frame, unfocused);
+}
+
+void PrintingTest::without_a_printer_print_opens_the_dialog_and_cancel_prints_nothing()
+{
+    ShownWindow shown;
+    const QStringList before = all_texts(shown);
+    print_command(shown)->trigger();
+    QPrintDialog* dialog = wait_for_dialog(shown);
+    QVERIFY(dialog != nullptr);
+    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+    QCOMPARE(dialog->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+    // While it is open a second PRINT does nothing.
+    QVERIFY(!print_command(shown)->isEnabled());
+    print_command(shown)->trigger();
+    QCOMPARE(shown.window.findChildren<QPrintDialog*>().size(), 1);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    choose_pdf_file(*dialog, folder.filePath(QStringLiteral("cancelled.pdf")));
+    dialog->reject();
+    QTRY_VERIFY(print_command(shown)->isEnabled());
+    QVERIFY(QDir(folder.path()).isEmpty());
+    QVERIFY(shown.window.findChild<QMessageBox*>() == nullptr);
+    QCOMPARE(all_texts(shown), before);
+    expect_window_shows_sheet(shown);
+}
+
+void PrintingTest::a_pdf_file_through_the_dialog()
+{
+    ShownWindow shown;
+    const Typed typed = type_a_value(shown);
+    const printed_page::Window window = window_for_check(shown, typed);
+    print_command(shown)->trigger();
+    // Typed after the click: the page shows the window as it was at the click.
+    QTest::keyClicks(shown.cell(typed_column, typed_row), QStringLiteral("1"));
+    QPrintDialog* dialog = wait_for_dialog(shown);
+    QVERIFY(dialog != nullptr);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("sheet.pdf"));
+    choose_pdf_file(*dialog, pdf);
+    dialog->accept();
+    QTRY_VERIFY(print_command(shown)->isEnabled());
+    QVERIFY(shown.window.findChild<QMessageBox*>() == nullptr);
+
+    const QStringList failures = printed_page::check(pdf, window, folder.path());
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+}
+
+void PrintingTest::a_file_that_cannot_be_written_is_reported()
+{
+    ShownWindow shown;
+    print_command(shown)->trigger();
+    QPrintDialog* dialog = wait_for_dialog(shown);
+    QVERIFY(dialog != nullptr);
+    choose_pdf_file(*dialog, QStringLiteral("/nonexistent-folder/sheet.pdf"));
+    dialog->accept();
+    QMessageBox* message = nullptr;
+    QTRY_VERIFY((message = shown.window.findChild<QMessageBox*>()) != nullptr);
+    QVERIFY(message->isVisible());
+    QVERIFY2(message->text().contains(QStringLiteral("/nonexistent-folder/sheet.pdf")),
+             qPrintable(message->text()));
+    QVERIFY(print_command(shown)->isEnabled());
+    message->accept();
 }
 
 QTEST_MAIN(PrintingTest)

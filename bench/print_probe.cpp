@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// print_probe [CLICKS]
+//
+// How long PRINT keeps the window's thread busy: from the click on PRINT in the menu
+// bar until the job has left the window's thread for the thread that talks to the
+// print system. What happens on that thread is timed apart: the page made as a PDF at
+// 300 dpi, the printer's resolution when it states none. And the path through the
+// print dialog to a PDF file, which the toolkit writes on the window's thread at once:
+// from the dialog's OK until the file is written, at 300 dpi.
+//
+// The print system is pointed at a server that does not exist (bench/print.sh), so
+// each PRINT comes back "no print system" and opens the dialog, which the probe
+// cancels before the next click; the time the print server takes is not the window's.
+// It needs an X display (bench/print.sh starts a private Xvfb).
+
+#include "application_look.h"
+#include "club_sheet.h"
+#include "main_window.h"
+#include "print_job.h"
+#include "printing.h"
+#include "x11_session.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int default_clicks = 50;
+constexpr int warm_up_clicks = 3;
+constexpr int page_resolution = 300;
+constexpr double budget_ms = 100.0;
+
+[[noreturn]] void fail(const char* reason)
+{
+    std::fprintf(stderr, "print_probe: %s\n", reason);
+    std::exit(1);
+}
+
+double milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+struct Summary {
+    double median;
+    double p90;
+    double max;
+};
+
+Summary summarise(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+    const auto p90_rank = static_cast<std::size_t>(std::ceil(0.9 * static_cast<double>(n)));
+    return {median, values[std::max<std::size_t>(p90_rank, 1) - 1], values.back()};
+}
+
+void print_row(const char* name, const std::vector<double>& values)
+{
+    const Summary summary = summarise(values);
+    std::printf("  %-46s %8.2f %8.2f %8.2f\n", name, summary.median, summary.p90, summary.max);
+}
+
+QPrintDialog* wait_for_dialog(windows::PrintJobs& jobs)
+{
+    if (!QTest::qWaitFor([&] { return jobs.dialog() != nullptr && jobs.dialog()->isVisible(); },
+                         5000)) {
+        fail("PRINT did not open the print dialog within 5 s; is CUPS_SERVER set to nowhere?");
+    }
+    return jobs.dialog();
+}
+
+int parse_clicks(int argc, char* argv[])
+{
+    if (argc < 2) {
+        return default_clicks;
+    }
+    char* end = nullptr;
+    const long count = std::strtol(argv[1], &end, 10);
+    if (*end != '\0' || count < 1 || count > 10'000) {
+        fail("usage: print_probe [CLICKS], 1 to 10000");
+    }
+    return static_cast<int>(count);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    const int clicks = parse_clicks(argc, argv);
+    const windows::DisplayProbe display;
+    if (!display.display_available()) {
+        fail("no display");
+    }
+    QApplication application(argc, argv);
+    windows::apply_application_look();
+    sheet::ClubSheet sheet;
+    windows::MainWindow window(sheet);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window)) {
+        fail("the main window was not shown and activated");
+    }
+    QMenuBar* menu_bar = window.menuBar();
+    const QPoint print_place = menu_bar->actionGeometry(menu_bar->actions().at(0)).center();
+    windows::PrintJobs& jobs = window.print_jobs();
+    QTemporaryDir folder;
+
+    std::vector<double> click_to_thread;
+    std::vector<double> page_as_pdf;
+    std::vector<double> ok_to_file;
+    for (int i = 0; i < warm_up_clicks + clicks; ++i) {
+        const Clock::time_point clicked = Clock::now();
+        QTest::mouseClick(menu_bar, Qt::LeftButton, Qt::NoModifier, print_place);
+        const Clock::time_point handed_on = Clock::now();
+        if (!jobs.busy()) {
+            fail("the click did not start a PRINT");
+        }
+
+        const windows::WindowPicture recorded = windows::record_window(window);
+        const Clock::time_point page_started = Clock::now();
+        const QByteArray pdf =
+            windows::window_as_pdf(recorded,
+                                   QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                               QMarginsF(), QPageLayout::Millimeter),
+                                   page_resolution);
+        const Clock::time_point page_made = Clock::now();
+        if (pdf.isEmpty()) {
+            fail("no page was made");
+        }
+
+        QPrintDialog* dialog = wait_for_dialog(jobs);
+        dialog->printer()->setResolution(page_resolution);
+        dialog->printer()->setOutputFileName(folder.filePath(QStringLiteral("sheet.pdf")));
+        // The dialog hands its file field to the printer when accepted; the probe
+        // times the writing alone, as the dialog's OK runs it.
+        dialog->hide();
+        const Clock::time_point ok = Clock::now();
+        const std::optional<QString> failure =
+            windows::print_window_on(*dialog->printer(), recorded);
+        const Clock::time_point written = Clock::now();
+        if (failure) {
+            fail("the PDF file could not be written");
+        }
+        dialog->reject();
+        if (!QTest::qWaitFor([&] { return !jobs.busy(); }, 5000)) {
+            fail("cancelling the dialog did not end the PRINT");
+        }
+        QTest::qWait(20);
+        if (i >= warm_up_clicks) {
+            click_to_thread.push_back(milliseconds(handed_on - clicked));
+            page_as_pdf.push_back(milliseconds(page_made - page_started));
+            ok_to_file.push_back(milliseconds(written - ok));
+        }
+    }
+
+    std::printf("PRINT, window %dx%d, page A4 landscape at %d dpi; %d clicks\n", window.width(),
+                window.height(), page_resolution, clicks);
+    std::printf("  %-46s %8s %8s %8s\n", "milliseconds", "median", "p90", "max");
+    print_row("window thread: click until the job leaves it", click_to_thread);
+    print_row("sending thread: the page made as a PDF", page_as_pdf);
+    print_row("window thread: dialog OK to a PDF file written", ok_to_file);
+    const double median = summarise(click_to_thread).median;
+    std::printf("  budget for the window thread, %.0f ms at the median: %s\n", budget_ms,
+                median < budget_ms ? "met" : "NOT met");
+    return 0;
+}

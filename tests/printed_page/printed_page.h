@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What a printed page of the main window must be, checked on the PDF as it came out:
+// through Qt's PDF writer in the offscreen tests, through a real print queue in the
+// desktop test. The PDF is read back with poppler's tools, as a user's viewer would.
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace printed_page {
+
+struct Window {
+    // The whole window with its menu bar, in pixels, as it showed when PRINT was clicked.
+    QImage shown;
+    // The same before a value was typed into `typed_cell` (pixels of `shown`).
+    QImage before_typing;
+    QRect typed_cell;
+    int menu_height = 0;
+};
+
+// Every check that failed, one line each; empty when the page is right. The page is
+// rendered into `work_folder` (left there for a look after a failure).
+[[nodiscard]] QStringList check(const QString& pdf, const Window& window,
+                                const QString& work_folder);
+
+}  // namespace printed_page

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// PRINT from the window's side. The window is recorded at the click (printing.h); the
+// print system is then asked on a thread of its own (print_server.h), so that a slow,
+// hung or vanished print server never stops the window from taking edits and clicks.
+// The outcome comes back to the window's thread as a queued call:
+//
+// - accepted by the default printer: nothing is shown;
+// - no default printer, or no print system at all: the toolkit's print dialog opens,
+//   window-modal and set to landscape; the user picks a printer or a PDF file, or
+//   cancels and nothing is printed;
+// - anything else: the failure hook gets the reason, in the print server's words
+//   where it gives them.
+//
+// The print server has `limit` for all of it: the thread ends its waits on the server
+// at its next look at the clock after that, withdraws a half-sent job and reports that
+// the server did not answer. Should the thread itself not come back (it cannot be
+// stopped inside a libcups call), the window stops waiting a moment later, says so,
+// and drops whatever the thread reports afterwards.
+//
+// While one PRINT is under way (sent, or its dialog open) a second PRINT does nothing:
+// the first is still the user's, and a second page of the same sheet would only pile
+// up behind a hung server. The busy hook lets the window grey the command meanwhile.
+
+#include "print_server.h"
+#include "printing.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+namespace windows {
+
+class PrintJobs : public QObject {
+public:
+    struct Hooks {
+        std::function<void(const QString& reason)> failed;
+        std::function<void(bool busy)> busy;
+    };
+
+    static constexpr std::chrono::seconds limit{10};
+
+    PrintJobs(QWidget& window, Hooks hooks);
+    ~PrintJobs() override;
+
+    PrintJobs(const PrintJobs&) = delete;
+    PrintJobs& operator=(const PrintJobs&) = delete;
+
+    // PRINT: records the window now and sends it on; does nothing while busy.
+    void print();
+
+    [[nodiscard]] bool busy() const { return busy_; }
+    // The print dialog while it is open.
+    [[nodiscard]] QPrintDialog* dialog() const { return dialog_; }
+
+private:
+    struct Attempt;
+
+    void send(SendRequest request);
+    void settle(const std::shared_ptr<Attempt>& attempt, const SendOutcome& outcome);
+    void give_up_waiting();
+    void open_dialog();
+    void print_chosen();
+    void set_busy(bool busy);
+
+    QWidget& window_;
+    Hooks hooks_;
+    bool busy_ = false;
+    // The window as it was at the click, for the dialog and for the print system.
+    WindowPicture recorded_;
+    bool chosen_in_dialog_ = false;
+    std::shared_ptr<Attempt> waiting_for_;
+    QTimer limit_timer_;
+    std::unique_ptr<QPrinter> dialog_printer_;
+    QPointer<QPrintDialog> dialog_;
+};
+
+}  // namespace windows
