@@ -2,7 +2,8 @@
 # make test   installs what is missing, builds, runs every test
 # make run    installs what is missing, builds, starts the program
 # make bench  builds optimised and runs the benchmarks
-# make bench-windows  builds optimised and times start-up and a keystroke (Xvfb)
+# make bench-windows  builds optimised and times start-up, a keystroke and huge pastes
+#                     (Xvfb)
 # make package        builds the Debian package, build-package/korvane_VERSION_ARCH.deb
 # make check-package  builds the package, installs it, starts the installed program
 #                     under Xvfb and removes the package again (needs root or sudo)
@@ -38,6 +39,7 @@ run: build
 	$(BUILD_DIR)/app/korvane
 
 BENCH_TARGETS = sheet_bench startup_probe floor_probe keystroke_probe run_measured
+BENCH_TARGETS += paste_probe
 
 bench-build: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -49,6 +51,7 @@ bench: bench-build
 bench-windows: bench-build
 	BENCH_DIR=$(BENCH_DIR) bench/startup.sh
 	BENCH_DIR=$(BENCH_DIR) bench/keystroke.sh
+	BENCH_DIR=$(BENCH_DIR) bench/paste.sh
 
 # A Release build of its own, of only what the package holds: the program and the icons
 # (the tests and the benchmarks are left unbuilt). cpack installs into a staging tree

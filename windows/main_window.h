@@ -12,6 +12,9 @@
 // (printing.h) and ABOUT opens the about window (about_window.h). Places, sizes and
 // colours come from the fixed layout in form_layout.h. The app/ start-up builds one
 // MainWindow over one ClubSheet and shows it.
+//
+// A box takes what the user types or pastes up to a length limit, and shows whole any
+// longer text the sheet writes into it (sheet_box.h says why).
 
 #include "about_window.h"
 #include "club_sheet.h"

@@ -23,8 +23,7 @@ SheetBox::SheetBox(QWidget* parent) : QLineEdit(parent)
     setAutoFillBackground(true);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setDragEnabled(false);
-    // A text box takes text of any length.
-    setMaxLength(std::numeric_limits<int>::max());
+    setMaxLength(typed_length_limit);
 }
 
 void SheetBox::show_text(const QString& text)
@@ -32,16 +31,23 @@ void SheetBox::show_text(const QString& text)
     if (text == this->text()) {
         return;
     }
-    if (hasFocus()) {
-        // An operation rewrote the box the user is typing in: the next keystroke goes
-        // where the last one did, or at the end when the new text is shorter.
-        const qsizetype caret = cursorPosition();
-        setText(text);
-        setCursorPosition(static_cast<int>(std::min<qsizetype>(caret, text.size())));
-    } else {
-        setText(text);
-        setCursorPosition(0);
+    // An operation rewrote the box the user is typing in: the next keystroke goes where
+    // the last one did, or at the end when the new text is shorter.
+    const qsizetype caret = hasFocus() ? std::min<qsizetype>(cursorPosition(), text.size()) : 0;
+    // The toolkit cuts a text set into a box at the box's limit: a longer text from the
+    // sheet raises the limit first, so that the box shows all of it.
+    const auto limit = static_cast<int>(
+        std::clamp<qsizetype>(text.size(), typed_length_limit, std::numeric_limits<int>::max()));
+    if (limit > maxLength()) {
+        setMaxLength(limit);
     }
+    setText(text);
+    // Lowered only now that the text fits; the toolkit sets the text again on the way
+    // and moves the caret, which is put back below.
+    if (limit < maxLength()) {
+        setMaxLength(limit);
+    }
+    setCursorPosition(static_cast<int>(caret));
 }
 
 void SheetBox::focusOutEvent(QFocusEvent* event)
