@@ -252,6 +252,8 @@ int main(int argc, char* argv[])
     const double start_mb = status_mb("VmRSS");
 
     std::vector<double> times;
+    std::vector<double> handled;
+    qsizetype kept = 0;
     double peak_mb = 0.0;
     double cleared_mb = 0.0;
     for (int i = 0; i < pastes; ++i) {
@@ -262,6 +264,8 @@ int main(int argc, char* argv[])
         application.watch(last_cell);
         const Clock::time_point start = Clock::now();
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        handled.push_back(seconds(Clock::now() - start));
+        kept = box->text().size();
         if (last_cell->text() == before) {
             fail("the paste did not change the cells it fills; is the fill switch ON?");
         }
@@ -273,7 +277,6 @@ int main(int argc, char* argv[])
         QTest::qWait(settle_ms);
         cleared_mb = status_mb("VmRSS");
     }
-    const int kept = box->text().size();
 
     const Clock::time_point transfer_start = Clock::now();
     const qsizetype transferred = QGuiApplication::clipboard()->text().size();
@@ -286,12 +289,13 @@ int main(int argc, char* argv[])
 
     const double time_goal = megabytes <= 1 ? 0.5 : 4.0;
     const double time = median(times);
-    std::printf("Paste %d MB into %s (%s), %d pastes, the box took the first %d characters\n",
-                megabytes, target.box, target.caption, pastes, kept);
+    std::printf("Paste %d MB into %s (%s), %d pastes, the box took the first %lld characters\n",
+                megabytes, target.box, target.caption, pastes, static_cast<long long>(kept));
     std::printf("  %-44s %8.3f s\n", "paste to screen, median", time);
     std::printf("  %-44s %8.3f s\n", "paste to screen, slowest",
                 *std::max_element(times.begin(), times.end()));
-    std::printf("  %-44s %8.3f s\n", "of which the clipboard transfer alone", transfer_s);
+    std::printf("  %-44s %8.3f s\n", "of which the paste handled, median", median(handled));
+    std::printf("  %-44s %8.3f s\n", "the clipboard transfer alone", transfer_s);
     std::printf("  %-44s %8.1f MB\n", "resident memory at start", start_mb);
     std::printf("  %-44s %8.1f MB\n", "peak resident memory of a paste, highest", peak_mb);
     std::printf("  %-44s %8.1f MB (%+.1f)\n", "resident memory after the last clearing", cleared_mb,
