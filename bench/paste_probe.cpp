@@ -16,8 +16,8 @@
 //
 // It prints the resident memory at start, the peak resident memory of each paste
 // (VmHWM, set back before each), the resident memory after the texts were replaced, and
-// last the time the clipboard transfer alone takes, the part of a paste's time that is
-// the X server's and the other program's, not this program's.
+// last the time the clipboard transfer alone takes, as often: the part of a paste's
+// time that is the X server's and the other program's, not this program's.
 //
 // It needs an X display: bench/paste.sh starts a private Xvfb.
 
@@ -278,14 +278,17 @@ int main(int argc, char* argv[])
         cleared_mb = status_mb("VmRSS");
     }
 
-    const Clock::time_point transfer_start = Clock::now();
-    const qsizetype transferred = QGuiApplication::clipboard()->text().size();
-    const double transfer_s = seconds(Clock::now() - transfer_start);
+    std::vector<double> transfers;
+    for (int i = 0; i < pastes; ++i) {
+        const Clock::time_point transfer_start = Clock::now();
+        const qsizetype transferred = QGuiApplication::clipboard()->text().size();
+        transfers.push_back(seconds(Clock::now() - transfer_start));
+        if (transferred != megabytes * 1'000'000LL) {
+            fail("the clipboard did not hold the whole text");
+        }
+    }
     owner.kill();
     owner.waitForFinished();
-    if (transferred != megabytes * 1'000'000LL) {
-        fail("the clipboard did not hold the whole text");
-    }
 
     const double time_goal = megabytes <= 1 ? 0.5 : 4.0;
     const double time = median(times);
@@ -295,7 +298,7 @@ int main(int argc, char* argv[])
     std::printf("  %-44s %8.3f s\n", "paste to screen, slowest",
                 *std::max_element(times.begin(), times.end()));
     std::printf("  %-44s %8.3f s\n", "of which the paste handled, median", median(handled));
-    std::printf("  %-44s %8.3f s\n", "the clipboard transfer alone", transfer_s);
+    std::printf("  %-44s %8.3f s\n", "the clipboard transfer alone, median", median(transfers));
     std::printf("  %-44s %8.1f MB\n", "resident memory at start", start_mb);
     std::printf("  %-44s %8.1f MB\n", "peak resident memory of a paste, highest", peak_mb);
     std::printf("  %-44s %8.1f MB (%+.1f)\n", "resident memory after the last clearing", cleared_mb,

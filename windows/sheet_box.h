@@ -18,12 +18,14 @@ namespace windows {
 // every change and keeps one undo step per character, so a megabyte pasted by mistake
 // would freeze the window for seconds and hold hundreds of megabytes, twelve times over
 // when the grip weight input copies it down the column. 4,096 characters are five times
-// the digits that can ever decide a double, and thirteen boxes lay them out and paint
-// them in well under a tenth of a second; the toolkit's own default of 32,767 takes half
-// a second there. The limit is the box's alone: the sheet takes a text of any length
-// from its other callers, and when it writes one longer than the limit into a box, the
-// box takes it whole (and then no more than that length) and goes back to the limit at
-// the next shorter write.
+// the digits that can ever decide a double, and a megabyte pasted into the grip weight
+// input is on screen within 0.2 s (bench/paste.sh); at the toolkit's own default of
+// 32,767 it took up to a second.
+//
+// The limit is the box's alone: the sheet takes a text of any length from its other
+// callers, and when it writes one longer than the limit into a box, the box takes it
+// whole (and then no more than that length) and goes back to the limit at the next
+// shorter write.
 class SheetBox : public QLineEdit {
 public:
     static constexpr int typed_length_limit = 4'096;
