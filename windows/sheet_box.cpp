@@ -25,11 +25,8 @@ namespace {
 void hand_large_blocks_back_when_freed()
 {
 #if defined(__GLIBC__)
-    static const bool once = [] {
-        constexpr int large_block = 128 * 1024;  // the library's own starting threshold
-        return mallopt(M_MMAP_THRESHOLD, large_block) == 1;
-    }();
-    static_cast<void>(once);
+    // The library's own starting threshold, set once for the whole process.
+    [[maybe_unused]] static const int set = mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 }
 
