@@ -5,7 +5,8 @@
 # make test   installs what is missing, builds the program and the tests, runs every test
 # make run    installs what is missing, builds the program alone, starts it
 # make bench  builds optimised and runs the benchmarks
-# make bench-windows  builds optimised and times start-up, a keystroke and PRINT (Xvfb)
+# make bench-windows  builds optimised and times start-up, a keystroke, PRINT and huge
+#                     pastes (Xvfb)
 # make package        builds the Debian package, build-package/korvane_VERSION_ARCH.deb
 # make check-package  builds the package, installs it, starts the installed program
 #                     under Xvfb and removes the package again (needs root or sudo)
@@ -54,6 +55,7 @@ run: build
 	$(BUILD_DIR)/app/korvane
 
 BENCH_TARGETS = sheet_bench startup_probe floor_probe keystroke_probe print_probe run_measured
+BENCH_TARGETS += paste_probe
 
 bench-build: deps-test
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -66,6 +68,7 @@ bench-windows: bench-build
 	BENCH_DIR=$(BENCH_DIR) bench/startup.sh
 	BENCH_DIR=$(BENCH_DIR) bench/keystroke.sh
 	BENCH_DIR=$(BENCH_DIR) bench/print.sh
+	BENCH_DIR=$(BENCH_DIR) bench/paste.sh
 
 # A Release build of its own, of only what the package holds: the program, the icons,
 # the manual page, the changelog and the copyright file (the tests and the benchmarks

@@ -9,9 +9,12 @@
 // paste, an undo) hands the box's whole new text to the sheet at once, and every click
 // calls the sheet operation bound to the button; the sheet runs the cascade to its end
 // before the next event is handled. The menu bar's PRINT prints the window as it shows
-// (print_job.h; the print system is asked off the window's thread) and ABOUT opens the about window
-// (about_window.h). Places, sizes and colours come from the fixed layout in form_layout.h. The app/
-// start-up builds one MainWindow over one ClubSheet and shows it.
+// (print_job.h; the print system is asked off the window's thread) and ABOUT opens the
+// about window (about_window.h). Places, sizes and colours come from the fixed layout in
+// form_layout.h. The app/ start-up builds one MainWindow over one ClubSheet and shows it.
+//
+// A box takes what the user types or pastes up to a length limit, and shows whole any
+// longer text the sheet writes into it (sheet_box.h says why).
 
 #include "about_window.h"
 #include "club_sheet.h"

@@ -11,8 +11,25 @@ namespace windows {
 // it; that is not a user edit, so it raises no textEdited. A box the user is not editing
 // shows the beginning of its text, which is where a long number has its digits that
 // matter; a box the user is typing in keeps the caret where it was.
+//
+// What the user types or pastes into a box is held to typed_length_limit characters: a
+// paste that would go past it is cut off at the limit, as the toolkit cuts it, and the
+// box hands the sheet what it kept. The toolkit lays out the whole line of a box at
+// every change and keeps one undo step per character, so a megabyte pasted by mistake
+// would freeze the window for seconds and hold hundreds of megabytes, twelve times over
+// when the grip weight input copies it down the column. 4,096 characters are five times
+// the digits that can ever decide a double, and a megabyte pasted into the grip weight
+// input is on screen within 0.2 s (bench/paste.sh); at the toolkit's own default of
+// 32,767 it took up to a second.
+//
+// The limit is the box's alone: the sheet takes a text of any length from its other
+// callers, and when it writes one longer than the limit into a box, the box takes it
+// whole (and then no more than that length) and goes back to the limit at the next
+// shorter write.
 class SheetBox : public QLineEdit {
 public:
+    static constexpr int typed_length_limit = 4'096;
+
     explicit SheetBox(QWidget* parent);
 
     void show_text(const QString& text);

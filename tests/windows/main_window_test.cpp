@@ -204,7 +204,7 @@ void MainWindowTest::widget_places_colours_and_captions()
         QVERIFY(box != nullptr);
         QVERIFY(box->isEnabled());
         QVERIFY(!box->isReadOnly());
-        QVERIFY(box->maxLength() >= 1'000'000);
+        QCOMPARE(box->maxLength(), windows::SheetBox::typed_length_limit);
         QVERIFY(box->alignment().testFlag(Qt::AlignLeft));
     }
 }

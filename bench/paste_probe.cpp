@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// paste_probe length|grip MEGABYTES [PASTES]
+//
+// A huge paste through the real X clipboard, and the memory it leaves behind. A second
+// process (this program again, with --own-clipboard) owns the CLIPBOARD selection with a
+// number MEGABYTES million characters long, so that the paste crosses the X server as a
+// paste from another program does, in increments. The probe then, PASTES times (3
+// unless told):
+//
+//   - selects the whole text of the box and pastes (ctrl+v) into it: the club length of
+//     the 1 iron, whose length fill rewrites rows 1 to 11, or GRIP WEIGHT IN GRAMS, whose
+//     grip fill copies it into the twelve grip weights;
+//   - times the paste until the window has repainted the last cell the paste changed and
+//     the X server has taken the image (the same end as keystroke_probe's);
+//   - replaces the text by a short one, as a user does who sees the wrong paste.
+//
+// It prints the resident memory at start, the peak resident memory of each paste
+// (VmHWM, set back before each), the resident memory after the texts were replaced, and
+// last the time the clipboard transfer alone takes, as often: the part of a paste's
+// time that is the X server's and the other program's, not this program's.
+//
+// It needs an X display: bench/paste.sh starts a private Xvfb.
+
+#include "application_look.h"
+#include "club_sheet.h"
+#include "main_window.h"
+#include "x11_session.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int default_pastes = 3;
+constexpr int frame_timeout_ms = 30'000;
+// Time for the deferred work of the toolkit (deletions, the caret's blink) to settle
+// before the memory is read.
+constexpr int settle_ms = 300;
+
+[[noreturn]] void fail(const char* reason)
+{
+    std::fprintf(stderr, "paste_probe: %s\n", reason);
+    std::exit(1);
+}
+
+// A number whose digits go on far beyond what decides a double, as a wrong clipboard
+// from a data file or a log might hold.
+QString long_number(qsizetype length)
+{
+    QString digits = QStringLiteral("4.");
+    digits.reserve(length + 10);
+    while (digits.size() < length) {
+        digits += QStringLiteral("0123456789");
+    }
+    digits.truncate(length);
+    return digits;
+}
+
+// The kernel's own count for this process, in megabytes (10^6 bytes, as the paste's).
+double status_mb(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(field + ":")) {
+            return std::strtod(line.c_str() + field.size() + 1, nullptr) * 1024.0 / 1e6;
+        }
+    }
+    fail("no such field in /proc/self/status");
+}
+
+// Sets the peak back to the present resident memory, so that the next VmHWM is the peak
+// of one paste alone.
+void reset_peak()
+{
+    std::ofstream clear_refs("/proc/self/clear_refs");
+    clear_refs << "5\n";
+    if (!clear_refs.flush()) {
+        fail("cannot write /proc/self/clear_refs to reset the peak");
+    }
+}
+
+double seconds(Clock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+// The application object, with event delivery timed: it notes the end of the first
+// outermost event during which the watched widget was painted, which is the end of the
+// pass that flushed the backing store to the X server.
+class PaintClock final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    void watch(const QWidget* widget)
+    {
+        watched_ = widget;
+        flushed_ = false;
+    }
+
+    [[nodiscard]] bool flushed() const { return flushed_; }
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        const bool outermost = depth_ == 0;
+        if (outermost) {
+            watched_painted_ = false;
+        }
+        if (event->type() == QEvent::Paint && receiver == watched_) {
+            watched_painted_ = true;
+        }
+        ++depth_;
+        const bool handled = QApplication::notify(receiver, event);
+        --depth_;
+        if (outermost && watched_painted_ && watched_ != nullptr) {
+            flushed_ = true;
+            watched_ = nullptr;
+        }
+        return handled;
+    }
+
+private:
+    const QWidget* watched_ = nullptr;
+    bool flushed_ = false;
+    bool watched_painted_ = false;
+    int depth_ = 0;
+};
+
+// The X server handles requests in order: once it answers this one, it has taken every
+// image sent before it.
+void round_trip_to_server()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+void wait_for_frame(const PaintClock& application)
+{
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    timeout.start(frame_timeout_ms);
+    while (!application.flushed()) {
+        if (!timeout.isActive()) {
+            fail("the window was not repainted within 30 s of the paste");
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    round_trip_to_server();
+}
+
+void replace_text(QLineEdit& box, const char* text)
+{
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&box, QString::fromLatin1(text));
+}
+
+// The other program: owns the clipboard until it is ended.
+int own_clipboard(int argc, char* argv[])
+{
+    const long long length = std::atoll(argv[2]);
+    QGuiApplication application(argc, argv);
+    QGuiApplication::clipboard()->setText(long_number(static_cast<qsizetype>(length)));
+    std::puts("ready");
+    std::fflush(stdout);
+    return QGuiApplication::exec();
+}
+
+struct Target {
+    const char* box;        // where the paste goes
+    const char* last_cell;  // the last cell the paste changes
+    const char* caption;
+    const char* short_text;  // what the user puts back
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc == 3 && std::string(argv[1]) == "--own-clipboard") {
+        return own_clipboard(argc, argv);
+    }
+    if (argc < 3 || argc > 4) {
+        fail("usage: paste_probe length|grip MEGABYTES [PASTES]");
+    }
+    const std::string where = argv[1];
+    const Target target =
+        where == "length" ? Target{"Text1(0)", "Text1(11)", "club length, 1 iron", "40"}
+        : where == "grip" ? Target{"Text15", "Text4(11)", "GRIP WEIGHT IN GRAMS", "50"}
+                          : Target{};
+    const int megabytes = std::atoi(argv[2]);
+    const int pastes = argc == 4 ? std::atoi(argv[3]) : default_pastes;
+    if (target.box == nullptr || megabytes < 1 || megabytes > 100 || pastes < 1) {
+        fail("usage: paste_probe length|grip MEGABYTES [PASTES], 1 to 100 MB");
+    }
+    const windows::DisplayProbe display;
+    if (!display.display_available()) {
+        fail("no display");
+    }
+    PaintClock application(argc, argv);
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        fail("needs the X11 (xcb) platform");
+    }
+    windows::apply_application_look();
+
+    QProcess owner;
+    owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    owner.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--own-clipboard"), QString::number(megabytes * 1'000'000LL)});
+    if (!owner.waitForReadyRead(30'000) || !owner.readLine().startsWith("ready")) {
+        fail("the program owning the clipboard did not start");
+    }
+
+    sheet::ClubSheet sheet;
+    windows::MainWindow window(sheet);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window)) {
+        fail("the main window was not shown and activated");
+    }
+    auto* box = window.findChild<QLineEdit*>(QString::fromLatin1(target.box));
+    const auto* last_cell = window.findChild<QLineEdit*>(QString::fromLatin1(target.last_cell));
+    if (box == nullptr || last_cell == nullptr) {
+        fail("a box of the probe is missing");
+    }
+    box->setFocus();
+    QTest::qWait(settle_ms);
+    const double start_mb = status_mb("VmRSS");
+
+    std::vector<double> times;
+    std::vector<double> handled;
+    qsizetype kept = 0;
+    double peak_mb = 0.0;
+    double cleared_mb = 0.0;
+    for (int i = 0; i < pastes; ++i) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        reset_peak();
+        const QString before = last_cell->text();
+        application.watch(last_cell);
+        const Clock::time_point start = Clock::now();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        handled.push_back(seconds(Clock::now() - start));
+        kept = box->text().size();
+        if (last_cell->text() == before) {
+            fail("the paste did not change the cells it fills; is the fill switch ON?");
+        }
+        wait_for_frame(application);
+        times.push_back(seconds(Clock::now() - start));
+        peak_mb = std::max(peak_mb, status_mb("VmHWM"));
+
+        replace_text(*box, target.short_text);
+        QTest::qWait(settle_ms);
+        cleared_mb = status_mb("VmRSS");
+    }
+
+    std::vector<double> transfers;
+    for (int i = 0; i < pastes; ++i) {
+        const Clock::time_point transfer_start = Clock::now();
+        const qsizetype transferred = QGuiApplication::clipboard()->text().size();
+        transfers.push_back(seconds(Clock::now() - transfer_start));
+        if (transferred != megabytes * 1'000'000LL) {
+            fail("the clipboard did not hold the whole text");
+        }
+    }
+    owner.kill();
+    owner.waitForFinished();
+
+    const double time_goal = megabytes <= 1 ? 0.5 : 4.0;
+    const double time = median(times);
+    std::printf("Paste %d MB into %s (%s), %d pastes, the box took the first %lld characters\n",
+                megabytes, target.box, target.caption, pastes, static_cast<long long>(kept));
+    std::printf("  %-44s %8.3f s\n", "paste to screen, median", time);
+    std::printf("  %-44s %8.3f s\n", "paste to screen, slowest",
+                *std::max_element(times.begin(), times.end()));
+    std::printf("  %-44s %8.3f s\n", "of which the paste handled, median", median(handled));
+    std::printf("  %-44s %8.3f s\n", "the clipboard transfer alone, median", median(transfers));
+    std::printf("  %-44s %8.1f MB\n", "resident memory at start", start_mb);
+    std::printf("  %-44s %8.1f MB\n", "peak resident memory of a paste, highest", peak_mb);
+    std::printf("  %-44s %8.1f MB (%+.1f)\n", "resident memory after the last clearing", cleared_mb,
+                cleared_mb - start_mb);
+    const bool met = time <= time_goal && peak_mb < 100.0 && cleared_mb - start_mb <= 10.0;
+    std::printf("  goal: on screen within %.1f s, peak under 100 MB, within 10 MB of the "
+                "start after clearing: %s\n",
+                time_goal, met ? "met" : "NOT met");
+    return 0;
+}
