@@ -75,40 +75,20 @@ check_name=print_command
 # shellcheck source=tests/desktop/check_report.sh
 . "$here/check_report.sh"
 
-cleanup() {
-  local status=$? file
-  # Once only, and to its end: a signal now (a second Ctrl-C, CTest giving up) would
-  # otherwise leave the servers running.
-  trap - EXIT
-  trap '' INT TERM HUP
-  # What the screen showed when something failed (a message box, say), before anything
-  # is stopped.
-  if [ "$status" -ne 0 ] && [ -n "$display_ready" ]; then
-    timeout 10 import -window root "$run/screen-at-failure.png" 2>>"$run/import.log"
-  fi
-  if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
-    wait "$program_pid"
-    say "the program had exited by itself, with status $?"
-    show_log "$run/program.log" "its output"
-  fi
-  x_server_stop_process "$program_pid" "$(basename "$program")"
+# shellcheck source=tests/desktop/program_run.sh
+. "$here/program_run.sh"
+kept_files=(window-before-print.png printed.pdf printed.png cups-error_log)
+# shellcheck disable=SC2317  # run by the EXIT trap
+stop_helpers() {
   x_server_stop
   print_queue_stop
-  [ -n "$run" ] || exit "$status"
+}
+# shellcheck disable=SC2317  # run by the EXIT trap
+collect_files() {
   # The scheduler's log tells why a job gave no PDF.
   [ -e "$run/print_queue/log/error_log" ] && mv -f "$run/print_queue/log/error_log" "$run/cups-error_log"
-  # The artifacts of this run replace all those of the last one.
-  for file in window-before-print.png printed.pdf printed.png screen-at-failure.png \
-    program.log xvfb.log import.log cups-error_log; do
-    rm -f "${artifacts:?}/$file"
-    [ -e "$run/$file" ] && mv -f "$run/$file" "$artifacts/"
-  done
-  rm -rf "$run"
-  exit "$status"
 }
-trap cleanup EXIT
-trap 'say "interrupted"; exit 130' INT
-trap 'say "terminated"; exit 143' TERM HUP
+program_run_end_on_exit
 
 # What one run writes while it runs, so that a second run at the same moment has its
 # own. mktemp makes it 0700; the print filters, running as lp, must get in.

@@ -4,8 +4,6 @@
 
 #include "window_fixture.h"
 
-#include "fills.h"
-
 #include <QAction>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -273,7 +271,7 @@ void MainWindowTest::fonts_resolve_and_every_caption_shows_whole()
 
 void MainWindowTest::start_shows_the_defaults_and_runs_nothing()
 {
-    const sheet::ClubSheet defaults;
+    const sheet::ClubSheet defaults(sheet::change_bindings());
     ShownWindow shown;
     expect_window_shows_sheet(shown);
     for (const Column column : all_columns) {
@@ -281,47 +279,40 @@ void MainWindowTest::start_shows_the_defaults_and_runs_nothing()
             QCOMPARE(shown.sheet.text(column, row), defaults.text(column, row));
         }
     }
-    QCOMPARE(shown.sheet.grams_per_inch, defaults.grams_per_inch);
-    QCOMPARE(shown.sheet.temp, defaults.temp);
+    QCOMPARE(shown.sheet.grams_per_inch(), defaults.grams_per_inch());
+    QCOMPARE(shown.sheet.temp(), defaults.temp());
     QCOMPARE(QApplication::focusWidget(), shown.cell(Column::Text1, 0));
     QCOMPARE(shown.window.about_window(), nullptr);
 }
 
 void MainWindowTest::tab_order_goes_once_around_the_cycle()
 {
-    QStringList expected;
-    const auto cells_of = [&](int column, int first_row) {
-        for (int row = first_row; row < 12; ++row) {
-            expected << QStringLiteral("Text%1(%2)").arg(column).arg(row);
-        }
-    };
-    cells_of(1, 0);
-    for (int column = 2; column <= 8; ++column) {
-        expected << QStringLiteral("Text%1(0)").arg(column);
-    }
-    cells_of(2, 1);
-    cells_of(3, 1);
-    cells_of(4, 1);
-    cells_of(5, 2);
-    cells_of(6, 1);
-    cells_of(7, 1);
-    cells_of(8, 1);
-    expected << "Text9"
-             << "Text10"
-             << "Text11"
-             << "Text12"
-             << "Text13"
-             << "Text14"
-             << "Text15"
-             << "Command1"
-             << "Command2"
-             << "Command3"
-             << "Text5(1)"
-             << "Text16"
-             << "Command4"
-             << "Command5"
-             << "Command6"
-             << "Command7";
+    // Written out name by name, apart from the table the window builds its order from:
+    // down the club lengths, across the 1 iron's row, down each column from the 2 iron
+    // (the swing weights from the 3 iron), the inputs, and the buttons with the 2 iron's
+    // swing weight and the length difference among them.
+    const QStringList expected =
+        QStringLiteral(
+            "Text1(0) Text1(1) Text1(2) Text1(3) Text1(4) Text1(5) Text1(6) Text1(7) Text1(8) "
+            "Text1(9) Text1(10) Text1(11) "
+            "Text2(0) Text3(0) Text4(0) Text5(0) Text6(0) Text7(0) Text8(0) "
+            "Text2(1) Text2(2) Text2(3) Text2(4) Text2(5) Text2(6) Text2(7) Text2(8) Text2(9) "
+            "Text2(10) Text2(11) "
+            "Text3(1) Text3(2) Text3(3) Text3(4) Text3(5) Text3(6) Text3(7) Text3(8) Text3(9) "
+            "Text3(10) Text3(11) "
+            "Text4(1) Text4(2) Text4(3) Text4(4) Text4(5) Text4(6) Text4(7) Text4(8) Text4(9) "
+            "Text4(10) Text4(11) "
+            "Text5(2) Text5(3) Text5(4) Text5(5) Text5(6) Text5(7) Text5(8) Text5(9) Text5(10) "
+            "Text5(11) "
+            "Text6(1) Text6(2) Text6(3) Text6(4) Text6(5) Text6(6) Text6(7) Text6(8) Text6(9) "
+            "Text6(10) Text6(11) "
+            "Text7(1) Text7(2) Text7(3) Text7(4) Text7(5) Text7(6) Text7(7) Text7(8) Text7(9) "
+            "Text7(10) Text7(11) "
+            "Text8(1) Text8(2) Text8(3) Text8(4) Text8(5) Text8(6) Text8(7) Text8(8) Text8(9) "
+            "Text8(10) Text8(11) "
+            "Text9 Text10 Text11 Text12 Text13 Text14 Text15 "
+            "Command1 Command2 Command3 Text5(1) Text16 Command4 Command5 Command6 Command7")
+            .split(u' ');
     QCOMPARE(expected.size(), 8 * 12 + 8 + 7);
 
     ShownWindow shown;
