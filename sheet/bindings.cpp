@@ -34,33 +34,6 @@ public:
     }
 };
 
-using Bound = std::optional<BoundOperation>;
-
-// Swing weight, MOI and the trims are results: editing them starts nothing.
-constexpr std::array<Bound, column_count> column_bindings = {
-    BoundOperation::fill_club_lengths,
-    BoundOperation::fill_head_weights,
-    BoundOperation::fill_shaft_weights,
-    BoundOperation::copy_first_grip,
-    std::nullopt,
-    std::nullopt,
-    std::nullopt,
-    std::nullopt,
-};
-
-// The steps and the length difference take effect when an operation that reads them
-// next runs.
-constexpr std::array<Bound, input_count> input_bindings = {
-    BoundOperation::update_grams_per_inch,  // raw shaft length
-    BoundOperation::update_grams_per_inch,  // raw shaft weight
-    std::nullopt,
-    std::nullopt,
-    BoundOperation::compute_trims,  // club to club tip trim
-    std::nullopt,
-    BoundOperation::fill_grip_weights,  // grip weight
-    std::nullopt,
-};
-
 constexpr std::array<NamedOperation, operation_count> named_operations = {{
     {"update_grams_per_inch", Argument::none,
      [](ClubSheet& sheet, const CallArguments&) { update_grams_per_inch(sheet); }},
@@ -104,12 +77,35 @@ constexpr std::array<NamedOperation, operation_count> named_operations = {{
 
 std::optional<BoundOperation> bound_operation(Column column)
 {
-    return column_bindings[index(column)];
+    switch (column) {
+    case club_lengths: return BoundOperation::fill_club_lengths;
+    case head_weights: return BoundOperation::fill_head_weights;
+    case shaft_weights: return BoundOperation::fill_shaft_weights;
+    case grip_weights: return BoundOperation::copy_first_grip;
+    // Swing weight, MOI and the trims are results: editing them starts nothing.
+    case swing_weights:
+    case moments_of_inertia:
+    case tip_trims:
+    case butt_trims: break;
+    }
+    return std::nullopt;
 }
 
 std::optional<BoundOperation> bound_operation(Input input)
 {
-    return input_bindings[index(input)];
+    switch (input) {
+    case raw_shaft_length:
+    case raw_shaft_weight: return BoundOperation::update_grams_per_inch;
+    case tip_trim_step: return BoundOperation::compute_trims;
+    case grip_weight_input: return BoundOperation::fill_grip_weights;
+    // The steps and the length difference take effect when an operation that reads
+    // them next runs.
+    case raw_tip_trim:
+    case length_step:
+    case head_weight_step:
+    case length_difference: break;
+    }
+    return std::nullopt;
 }
 
 void run_bound_operation(ClubSheet& sheet, BoundOperation operation, int row)

@@ -6,11 +6,6 @@
 namespace sheet {
 namespace {
 
-constexpr std::array<std::string_view, row_count> row_labels = {
-    "1 IRON", "2 IRON", "3 IRON", "4 IRON", "5 IRON",     "6 IRON",
-    "7 IRON", "8 IRON", "9 IRON", "WEDGE",  "SAND WEDGE", "LOB WEDGE",
-};
-
 constexpr std::array<std::string_view, column_count> column_headers = {
     "club length",  "head weight", "shaft weight", "grip weight",
     "swing weight", "MOI",         "tip trim",     "butt trim",
@@ -81,7 +76,7 @@ const TextBox no_box;
 }  // namespace
 
 ClubSheet::ClubSheet(ChangeBindings& bindings)
-    : bindings_(&bindings), grams_per_inch_(default_grams_per_inch)
+    : grams_per_inch_(default_grams_per_inch), bindings_(&bindings)
 {
     for (std::size_t column = 0; column < column_count; ++column) {
         for (std::size_t row = 0; row < row_count; ++row) {
@@ -201,11 +196,6 @@ const std::string& ClubSheet::tag(Button button) const
 void ClubSheet::set_tag(Button button, std::string_view tag)
 {
     buttons_[index(button)].tag.assign(tag);
-}
-
-std::string_view ClubSheet::row_label(int row)
-{
-    return is_row(row) ? row_labels[static_cast<std::size_t>(row)] : std::string_view{};
 }
 
 std::string_view ClubSheet::column_header(Column column)

@@ -24,6 +24,7 @@
 #include "text_box.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -99,6 +100,12 @@ inline constexpr int column_count = 8;
 inline constexpr int input_count = 8;
 inline constexpr int button_count = 7;
 
+// The rows' labels, which are also how an operation tells the clubs apart.
+inline constexpr std::array<std::string_view, row_count> row_labels = {
+    "1 IRON", "2 IRON", "3 IRON", "4 IRON", "5 IRON",     "6 IRON",
+    "7 IRON", "8 IRON", "9 IRON", "WEDGE",  "SAND WEDGE", "LOB WEDGE",
+};
+
 // Told of every text and caption that really changed, right after the new text is in
 // place and before the operation bound to the cell runs. Writes that leave a text as it
 // was, and tags, are never reported.
@@ -157,7 +164,11 @@ public:
 
     // The fixed captions of the labels: the row's club name (which is also how an
     // operation tells the clubs apart), the column headers and the input labels.
-    [[nodiscard]] static std::string_view row_label(int row);
+    [[nodiscard]] static constexpr std::string_view row_label(int row)
+    {
+        return row >= 0 && row < row_count ? row_labels[static_cast<std::size_t>(row)]
+                                           : std::string_view{};
+    }
     [[nodiscard]] static std::string_view column_header(Column column);
     [[nodiscard]] static std::string_view input_label(Input input);
 
@@ -180,16 +191,16 @@ private:
 
     [[nodiscard]] const TextBox& box(Column column, int row) const;
     template <typename Number> void write_number(Column column, int row, Number value);
-    // Shows a changed cell and runs the operation bound to it.
+    // Shows a changed cell and runs what the bindings bind to it.
     void announce_change(Column column, int row);
 
+    float grams_per_inch_;
+    float temp_ = 0.0f;
     std::array<std::array<TextBox, row_count>, column_count> cells_;
     std::array<TextBox, input_count> inputs_;
     std::array<ButtonState, button_count> buttons_;
     SheetObserver* observer_ = nullptr;
     ChangeBindings* bindings_;
-    float grams_per_inch_;
-    float temp_ = 0.0f;
 };
 
 }  // namespace sheet
