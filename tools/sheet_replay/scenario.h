@@ -11,7 +11,9 @@
 //   dump                       every text, caption and tag, and grams_per_inch
 //
 // Texts are JSON string literals; fields are separated by one blank; blank lines and
-// lines starting with # are ignored. The whole file is checked before anything runs.
+// lines starting with # are ignored. Lines end in a line feed alone: a carriage return
+// before it, or a UTF-8 byte order mark at the start of the file, makes the line
+// malformed. The whole file is checked before anything runs.
 
 #include "bindings.h"
 #include "club_sheet.h"

@@ -21,9 +21,27 @@ struct LineError {
     std::string reason;
 };
 
+// Between single quotes, with the control characters written out, so that a stray one
+// shows in the message: 'dump\r'.
 std::string quoted(std::string_view word)
 {
-    return "'" + std::string(word) + "'";
+    std::string shown = "'";
+    for (const char c : word) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            constexpr std::string_view hex = "0123456789abcdef";
+            shown += "\\u00";
+            shown += hex[byte >> 4U];
+            shown += hex[byte & 0xFU];
+        } else {
+            shown += c;
+        }
+    }
+    return shown + "'";
 }
 
 // Reads the fields of one line in order: exactly one blank between two fields, and
@@ -218,6 +236,8 @@ Action parse_action(std::string_view line)
     return action;
 }
 
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
 bool is_blank(std::string_view line)
 {
     return line.find_first_not_of(" \t") == std::string_view::npos;
@@ -234,7 +254,22 @@ Parsed parse_scenario(std::string_view text)
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
-        if (is_blank(line) || line.front() == '#') {
+        if (line_number == 1 && line.starts_with(byte_order_mark)) {
+            parsed.malformed.push_back({line_number,
+                                        "starts with a UTF-8 byte order mark (EF BB BF), which a "
+                                        "scenario file must not have"});
+            continue;
+        }
+        if (!line.empty() && line.front() == '#') {
+            continue;
+        }
+        if (line.ends_with('\r')) {
+            parsed.malformed.push_back(
+                {line_number, "ends in a carriage return (a CRLF line end?); lines end in "
+                              "a line feed alone"});
+            continue;
+        }
+        if (is_blank(line)) {
             continue;
         }
         try {
