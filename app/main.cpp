@@ -2,6 +2,7 @@
 // Start-up: one sheet with its defaults, one main window over it.
 
 #include "application_look.h"
+#include "bindings.h"
 #include "club_sheet.h"
 #include "display_session.h"
 #include "main_window.h"
@@ -21,7 +22,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     windows::apply_application_look();
 
-    sheet::ClubSheet sheet;
+    sheet::ClubSheet sheet(sheet::change_bindings());
     windows::MainWindow window(sheet);
     window.show();
     return QApplication::exec();

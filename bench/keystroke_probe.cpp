@@ -25,6 +25,7 @@
 // platform flushes into nothing and would leave the last step out.
 
 #include "application_look.h"
+#include "bindings.h"
 #include "club_sheet.h"
 #include "main_window.h"
 #include "x11_session.h"
@@ -242,7 +243,7 @@ int main(int argc, char* argv[])
     }
     windows::apply_application_look();
 
-    sheet::ClubSheet sheet;
+    sheet::ClubSheet sheet(sheet::change_bindings());
     windows::MainWindow window(sheet);
     window.show();
     window.activateWindow();

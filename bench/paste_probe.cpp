@@ -22,6 +22,7 @@
 // It needs an X display: bench/paste.sh starts a private Xvfb.
 
 #include "application_look.h"
+#include "bindings.h"
 #include "club_sheet.h"
 #include "main_window.h"
 #include "x11_session.h"
@@ -235,7 +236,7 @@ int main(int argc, char* argv[])
         fail("the program owning the clipboard did not start");
     }
 
-    sheet::ClubSheet sheet;
+    sheet::ClubSheet sheet(sheet::change_bindings());
     windows::MainWindow window(sheet);
     window.show();
     window.activateWindow();

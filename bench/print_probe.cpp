@@ -14,6 +14,7 @@
 // It needs an X display (bench/print.sh starts a private Xvfb).
 
 #include "application_look.h"
+#include "bindings.h"
 #include "club_sheet.h"
 #include "main_window.h"
 #include "print_job.h"
@@ -108,7 +109,7 @@ int main(int argc, char* argv[])
     }
     QApplication application(argc, argv);
     windows::apply_application_look();
-    sheet::ClubSheet sheet;
+    sheet::ClubSheet sheet(sheet::change_bindings());
     windows::MainWindow window(sheet);
     window.show();
     window.activateWindow();

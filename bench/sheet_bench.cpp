@@ -73,19 +73,17 @@ void count_changes(benchmark::State& state, ClubSheet& club_sheet, Operation ope
 
 ClubSheet recalculated_sheet()
 {
-    ClubSheet club_sheet;
+    ClubSheet club_sheet(sheet::change_bindings());
     sheet::recalculate(club_sheet);
     return club_sheet;
 }
-
-// --- CALCULATE --------------------------------------------------------------------------
 
 // The cost of a fresh sheet, to subtract from the next benchmark: pausing the timer
 // around the construction would cost more than the construction itself.
 void construct_default_sheet(benchmark::State& state)
 {
     for (auto _ : state) {
-        ClubSheet club_sheet;
+        ClubSheet club_sheet(sheet::change_bindings());
         benchmark::DoNotOptimize(club_sheet);
         benchmark::ClobberMemory();
     }
@@ -97,11 +95,11 @@ BENCHMARK(construct_default_sheet);
 void construct_and_recalculate_default_sheet(benchmark::State& state)
 {
     {
-        ClubSheet club_sheet;
+        ClubSheet club_sheet(sheet::change_bindings());
         count_changes(state, club_sheet, [&] { sheet::recalculate(club_sheet); });
     }
     for (auto _ : state) {
-        ClubSheet club_sheet;
+        ClubSheet club_sheet(sheet::change_bindings());
         sheet::recalculate(club_sheet);
         benchmark::DoNotOptimize(club_sheet);
         benchmark::ClobberMemory();
@@ -126,8 +124,6 @@ void recalculate_unchanged_sheet(benchmark::State& state)
     }
 }
 BENCHMARK(recalculate_unchanged_sheet);
-
-// --- Keystrokes -------------------------------------------------------------------------
 
 // The 1 iron's length typed over with the length fill ON: rows 1 to 11 all change, and
 // each change reruns the fill nested inside the write, one level deeper per row.
@@ -159,8 +155,6 @@ void club_length_keystroke_length_fill_off(benchmark::State& state)
     }
 }
 BENCHMARK(club_length_keystroke_length_fill_off);
-
-// --- Shaft weight fill ------------------------------------------------------------------
 
 constexpr std::array<std::string_view, 2> raw_shaft_weights = {"120", "121"};
 
@@ -208,8 +202,6 @@ void shaft_weight_fill_unchanged(benchmark::State& state)
     }
 }
 BENCHMARK(shaft_weight_fill_unchanged);
-
-// --- Number rules -----------------------------------------------------------------------
 
 using ReadingRule = std::optional<double> (*)(std::string_view);
 
@@ -272,8 +264,6 @@ void format_signed_of(benchmark::State& state, float value)
     }
 }
 BENCHMARK_CAPTURE(format_signed_of, swing_weight_points, 9.2f);
-
-// --- Long pasted texts ------------------------------------------------------------------
 
 constexpr std::size_t long_text_length = 100'000;
 

@@ -4,6 +4,7 @@
 // floor_probe, which starts the toolkit with an empty window of the same size.
 
 #include "application_look.h"
+#include "bindings.h"
 #include "club_sheet.h"
 #include "first_paint.h"
 #include "main_window.h"
@@ -23,7 +24,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     windows::apply_application_look();
 
-    sheet::ClubSheet sheet;
+    sheet::ClubSheet sheet(sheet::change_bindings());
     windows::MainWindow window(sheet);
     const bench::QuitAfterFirstPaint quit(window);
     window.show();

@@ -26,8 +26,9 @@
 //             6-8 edit an input: a byte (Text9 + b % 8), a text
 //             9-11 click: a byte (Command1 + b % 7)
 //             12-13 call an operation: a byte (the operation, b % 13, in the order of
-//                   `Operation` below); the fills and copy_first_grip then take a row,
-//                   two bytes little-endian, any 16-bit value
+//                   sheet::Operation); one that takes a row then takes two bytes
+//                   little-endian, any 16-bit value, and toggle_fill_switch a byte
+//                   (Command1 + b % 7)
 //             14 set a caption, 15 set a tag: a byte (Command1 + b % 7), a text
 //   text      one byte n: below 0xC0, n % 48 raw bytes follow; 0xC0 to 0xDF, an
 //             entry of `interesting_texts`; 0xE0 to 0xEF, format_plain of the double in
@@ -36,6 +37,7 @@
 
 #include "nesting_depth.h"
 #include "sheet.h"
+#include "sheet_mirror.h"
 
 #include <algorithm>
 #include <array>
@@ -57,30 +59,12 @@ using sheet::Button;
 using sheet::ClubSheet;
 using sheet::Column;
 using sheet::Input;
+using sheet::Operation;
+using sheet_fuzz::fail;
+using sheet_fuzz::Mirror;
 
 constexpr int max_steps = 256;
 constexpr int max_nesting = 13;
-
-[[noreturn]] void fail(const std::string& what)
-{
-    std::fprintf(stderr, "sheet: %s\n", what.c_str());
-    std::abort();
-}
-
-std::string cell_name(Column column, int row)
-{
-    return "Text" + std::to_string(static_cast<int>(column) + 1) + "[" + std::to_string(row) + "]";
-}
-
-std::string input_name(Input input)
-{
-    return "Text" + std::to_string(static_cast<int>(input) + 9);
-}
-
-std::string button_name(Button button)
-{
-    return "Command" + std::to_string(static_cast<int>(button) + 1);
-}
 
 // Texts a builder might type, and the edges of both precisions, that random bytes
 // would seldom spell out.
@@ -118,24 +102,6 @@ constexpr std::array<std::string_view, 32> interesting_texts = {
     "ON",
     "OFF",
 };
-
-// The operations in the order the step byte picks them.
-enum class Operation : std::uint8_t {
-    update_grams_per_inch,
-    fill_club_lengths,
-    fill_head_weights,
-    fill_shaft_weights,
-    fill_grip_weights,
-    copy_first_grip,
-    compute_trims,
-    compute_swing_weights,
-    compute_moi,
-    recalculate,
-    cycle_trim_direction,
-    cycle_set_start,
-    toggle_fill_switch,
-};
-constexpr int operation_count = 13;
 
 class Bytes {
 public:
@@ -183,100 +149,6 @@ private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t position_ = 0;
-};
-
-// Keeps its own copy of every text and caption, from the notifications alone.
-class Mirror : public sheet::SheetObserver {
-public:
-    explicit Mirror(const ClubSheet& sheet) : sheet_(sheet)
-    {
-        for (int column = 0; column < sheet::column_count; ++column) {
-            for (int row = 0; row < sheet::row_count; ++row) {
-                cell(static_cast<Column>(column), row) =
-                    sheet.text(static_cast<Column>(column), row);
-            }
-        }
-        for (int input = 0; input < sheet::input_count; ++input) {
-            inputs_[static_cast<std::size_t>(input)] = sheet.text(static_cast<Input>(input));
-        }
-        for (int button = 0; button < sheet::button_count; ++button) {
-            captions_[static_cast<std::size_t>(button)] =
-                sheet.caption(static_cast<Button>(button));
-        }
-    }
-
-    void cell_changed(Column column, int row, std::string_view text) override
-    {
-        if (row < 0 || row >= sheet::row_count) {
-            fail("notified of " + cell_name(column, row) + ", which is no cell");
-        }
-        take(cell(column, row), text, sheet_.text(column, row), cell_name(column, row));
-    }
-
-    void input_changed(Input input, std::string_view text) override
-    {
-        take(inputs_[static_cast<std::size_t>(input)], text, sheet_.text(input), input_name(input));
-    }
-
-    void caption_changed(Button button, std::string_view caption) override
-    {
-        take(captions_[static_cast<std::size_t>(button)], caption, sheet_.caption(button),
-             button_name(button));
-    }
-
-    [[nodiscard]] std::size_t notifications() const { return notifications_; }
-
-    // The copy agrees with the sheet everywhere.
-    void check_matches() const
-    {
-        for (int column = 0; column < sheet::column_count; ++column) {
-            for (int row = 0; row < sheet::row_count; ++row) {
-                const auto c = static_cast<Column>(column);
-                if (cells_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] !=
-                    sheet_.text(c, row)) {
-                    fail(cell_name(c, row) + " changed without a notification");
-                }
-            }
-        }
-        for (int input = 0; input < sheet::input_count; ++input) {
-            if (inputs_[static_cast<std::size_t>(input)] !=
-                sheet_.text(static_cast<Input>(input))) {
-                fail(input_name(static_cast<Input>(input)) + " changed without a notification");
-            }
-        }
-        for (int button = 0; button < sheet::button_count; ++button) {
-            if (captions_[static_cast<std::size_t>(button)] !=
-                sheet_.caption(static_cast<Button>(button))) {
-                fail(button_name(static_cast<Button>(button)) +
-                     " caption changed without a notification");
-            }
-        }
-    }
-
-private:
-    std::string& cell(Column column, int row)
-    {
-        return cells_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-    }
-
-    void take(std::string& copy, std::string_view notified, const std::string& in_place,
-              const std::string& name)
-    {
-        ++notifications_;
-        if (notified == copy) {
-            fail("notified of " + name + " with the text it already held: \"" + copy + "\"");
-        }
-        if (notified != in_place) {
-            fail("notified of " + name + " before its text was in place");
-        }
-        copy.assign(notified);
-    }
-
-    const ClubSheet& sheet_;
-    std::array<std::array<std::string, sheet::row_count>, sheet::column_count> cells_;
-    std::array<std::string, sheet::input_count> inputs_;
-    std::array<std::string, sheet::button_count> captions_;
-    std::size_t notifications_ = 0;
 };
 
 // Case-insensitive, without a copy: it runs on every text after every step.
@@ -331,13 +203,32 @@ DirectRuns switch_runs(Button fill_switch)
     return runs;
 }
 
+// The named operations that are bound operations run themselves; recalculate and
+// toggle_fill_switch run those above.
+DirectRuns call_runs(Operation operation, Button fill_switch)
+{
+    DirectRuns runs{};
+    switch (operation) {
+    case Operation::update_grams_per_inch: mark(runs, BoundOperation::update_grams_per_inch); break;
+    case Operation::fill_club_lengths: mark(runs, BoundOperation::fill_club_lengths); break;
+    case Operation::fill_head_weights: mark(runs, BoundOperation::fill_head_weights); break;
+    case Operation::fill_shaft_weights: mark(runs, BoundOperation::fill_shaft_weights); break;
+    case Operation::fill_grip_weights: mark(runs, BoundOperation::fill_grip_weights); break;
+    case Operation::copy_first_grip: mark(runs, BoundOperation::copy_first_grip); break;
+    case Operation::compute_trims: mark(runs, BoundOperation::compute_trims); break;
+    case Operation::recalculate: return recalculation_runs();
+    case Operation::toggle_fill_switch: return switch_runs(fill_switch);
+    case Operation::compute_swing_weights:
+    case Operation::compute_moi:
+    case Operation::cycle_trim_direction:
+    case Operation::cycle_set_start: break;
+    }
+    return runs;
+}
+
 class Session {
 public:
-    Session() : mirror_(sheet_)
-    {
-        sheet_.set_observer(&mirror_);
-        sheet::reset_deepest_nesting();
-    }
+    Session() : mirror_(sheet_) { sheet_.set_observer(&mirror_); }
 
     void run(Bytes& bytes)
     {
@@ -391,73 +282,32 @@ private:
         }
     }
 
-    // As the window runs a click.
     DirectRuns click(Button button)
     {
-        switch (button) {
-        case Button::Command1: sheet::cycle_set_start(sheet_); return {};
-        case Button::Command2: recalculate_twice(); return recalculation_runs();
-        case Button::Command3: sheet::cycle_trim_direction(sheet_); return {};
-        case Button::Command4:
-        case Button::Command5:
-        case Button::Command6:
-        case Button::Command7:
-            sheet::toggle_fill_switch(sheet_, button);
-            return switch_runs(button);
+        sheet::press(sheet_, button);
+        if (button == sheet::calculate_button) {
+            check_second_recalculation();
+            return recalculation_runs();
         }
-        return {};
+        return switch_runs(button);
     }
 
     DirectRuns call(Bytes& bytes)
     {
-        const auto operation = static_cast<Operation>(bytes.byte() % operation_count);
-        DirectRuns runs{};
-        const auto row = [&bytes] { return bytes.number<std::int16_t>(); };
-        switch (operation) {
-        case Operation::update_grams_per_inch:
-            sheet::update_grams_per_inch(sheet_);
-            mark(runs, BoundOperation::update_grams_per_inch);
-            break;
-        case Operation::fill_club_lengths:
-            sheet::fill_club_lengths(sheet_, row());
-            mark(runs, BoundOperation::fill_club_lengths);
-            break;
-        case Operation::fill_head_weights:
-            sheet::fill_head_weights(sheet_, row());
-            mark(runs, BoundOperation::fill_head_weights);
-            break;
-        case Operation::fill_shaft_weights:
-            sheet::fill_shaft_weights(sheet_, row());
-            mark(runs, BoundOperation::fill_shaft_weights);
-            break;
-        case Operation::fill_grip_weights:
-            sheet::fill_grip_weights(sheet_);
-            mark(runs, BoundOperation::fill_grip_weights);
-            break;
-        case Operation::copy_first_grip:
-            sheet::copy_first_grip(sheet_, row());
-            mark(runs, BoundOperation::copy_first_grip);
-            break;
-        case Operation::compute_trims:
-            sheet::compute_trims(sheet_);
-            mark(runs, BoundOperation::compute_trims);
-            break;
-        case Operation::compute_swing_weights: sheet::compute_swing_weights(sheet_); break;
-        case Operation::compute_moi: sheet::compute_moi(sheet_); break;
-        case Operation::recalculate:
-            recalculate_twice();
-            runs = recalculation_runs();
-            break;
-        case Operation::cycle_trim_direction: sheet::cycle_trim_direction(sheet_); break;
-        case Operation::cycle_set_start: sheet::cycle_set_start(sheet_); break;
-        case Operation::toggle_fill_switch: {
-            const auto fill_switch = static_cast<Button>(bytes.byte() % sheet::button_count);
-            sheet::toggle_fill_switch(sheet_, fill_switch);
-            runs = switch_runs(fill_switch);
+        const auto operation = static_cast<Operation>(bytes.byte() % sheet::operation_count);
+        sheet::CallArguments arguments;
+        switch (sheet::named_operation(operation).argument) {
+        case sheet::Argument::none: break;
+        case sheet::Argument::row: arguments.row = bytes.number<std::int16_t>(); break;
+        case sheet::Argument::fill_switch:
+            arguments.fill_switch = static_cast<Button>(bytes.byte() % sheet::button_count);
             break;
         }
+        sheet::call(sheet_, operation, arguments);
+        if (operation == Operation::recalculate) {
+            check_second_recalculation();
         }
-        return runs;
+        return call_runs(operation, arguments.fill_switch);
     }
 
     std::string typed(std::string text)
@@ -470,14 +320,14 @@ private:
 
     void recalculate_twice()
     {
-        sheet::recalculate(sheet_);
+        sheet::press(sheet_, sheet::calculate_button);
         check_second_recalculation();
     }
 
     void check_second_recalculation()
     {
         const std::size_t before = mirror_.notifications();
-        sheet::recalculate(sheet_);
+        sheet::press(sheet_, sheet::calculate_button);
         if (mirror_.notifications() != before) {
             mirror_.check_matches();
             fail("a second CALCULATE right after the first changed a text");
@@ -490,27 +340,27 @@ private:
         for (int column = 0; column < sheet::column_count; ++column) {
             for (int row = 0; row < sheet::row_count; ++row) {
                 check_no_number_word(sheet_.text(static_cast<Column>(column), row),
-                                     cell_name(static_cast<Column>(column), row));
+                                     sheet::cell_name(static_cast<Column>(column), row));
             }
         }
         for (int input = 0; input < sheet::input_count; ++input) {
             check_no_number_word(sheet_.text(static_cast<Input>(input)),
-                                 input_name(static_cast<Input>(input)));
+                                 std::string(sheet::control_name(static_cast<Input>(input))));
         }
         for (int slot = 0; slot < sheet::bound_operation_count; ++slot) {
             const auto operation = static_cast<BoundOperation>(slot);
-            if (sheet::nesting_depth(operation) != 0) {
+            if (counter_.depth(operation) != 0) {
                 fail("bound operation " + std::to_string(slot) + " still counted as running");
             }
-            const int deepest = sheet::deepest_nesting(operation) +
-                                (direct[static_cast<std::size_t>(slot)] ? 1 : 0);
+            const int deepest =
+                counter_.deepest(operation) + (direct[static_cast<std::size_t>(slot)] ? 1 : 0);
             if (deepest > max_nesting) {
                 fail("bound operation " + std::to_string(slot) + " was under way " +
                      std::to_string(deepest) + " times at once");
             }
         }
-        sheet::reset_deepest_nesting();
-        if (!std::isfinite(sheet_.grams_per_inch)) {
+        counter_.reset_deepest();
+        if (!std::isfinite(sheet_.grams_per_inch())) {
             fail("grams_per_inch is not finite");
         }
     }
@@ -522,7 +372,10 @@ private:
         }
     }
 
-    ClubSheet sheet_;
+    // Counts the bound operations under way; the sheet runs the program's bindings
+    // through it.
+    sheet::NestingCounter counter_;
+    ClubSheet sheet_{counter_};
     Mirror mirror_;
     std::set<std::string> typed_number_words_;
 };

@@ -1,18 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "club_sheet.h"
 
-#include "change_bindings.h"
-#include "fills.h"
-
 #include <cstddef>
 
 namespace sheet {
 namespace {
-
-constexpr std::array<std::string_view, row_count> row_labels = {
-    "1 IRON", "2 IRON", "3 IRON", "4 IRON", "5 IRON",     "6 IRON",
-    "7 IRON", "8 IRON", "9 IRON", "WEDGE",  "SAND WEDGE", "LOB WEDGE",
-};
 
 constexpr std::array<std::string_view, column_count> column_headers = {
     "club length",  "head weight", "shaft weight", "grip weight",
@@ -63,6 +55,12 @@ constexpr std::array<DefaultButton, button_count> default_buttons = {{
     {"ON", ""},
 }};
 
+// The default raw shaft's weight per inch, 120 grams over 41 inches (Text10 over Text9
+// above), divided in double and stored as a single, as update_grams_per_inch stores it.
+// It is in place from the start, so a shaft weight fill before the first CALCULATE
+// gives real weights rather than 0.
+constexpr float default_grams_per_inch = static_cast<float>(120.0 / 41.0);
+
 constexpr bool is_row(int row)
 {
     return row >= 0 && row < row_count;
@@ -77,7 +75,8 @@ const TextBox no_box;
 
 }  // namespace
 
-ClubSheet::ClubSheet()
+ClubSheet::ClubSheet(ChangeBindings& bindings)
+    : grams_per_inch_(default_grams_per_inch), bindings_(&bindings)
 {
     for (std::size_t column = 0; column < column_count; ++column) {
         for (std::size_t row = 0; row < row_count; ++row) {
@@ -91,10 +90,6 @@ ClubSheet::ClubSheet()
         buttons_[button] = {std::string(default_buttons[button].caption),
                             std::string(default_buttons[button].tag)};
     }
-    // The weight per inch of the default raw shaft is in place from the start, so a
-    // shaft weight fill before the first CALCULATE gives real weights rather than 0.
-    // It writes no cell, and no observer is set yet.
-    update_grams_per_inch(*this);
 }
 
 const TextBox& ClubSheet::box(Column column, int row) const
@@ -136,7 +131,7 @@ void ClubSheet::announce_change(Column column, int row)
     if (observer_ != nullptr) {
         observer_->cell_changed(column, row, text(column, row));
     }
-    run_bound_operation(*this, column, row);
+    bindings_->cell_changed(*this, column, row);
 }
 
 const std::string& ClubSheet::text(Input input) const
@@ -153,7 +148,7 @@ void ClubSheet::set_text(Input input, std::string_view text)
     if (observer_ != nullptr) {
         observer_->input_changed(input, box.text());
     }
-    run_bound_operation(*this, input);
+    bindings_->input_changed(*this, input);
 }
 
 std::optional<double> ClubSheet::read_lenient(Column column, int row) const
@@ -201,11 +196,6 @@ const std::string& ClubSheet::tag(Button button) const
 void ClubSheet::set_tag(Button button, std::string_view tag)
 {
     buttons_[index(button)].tag.assign(tag);
-}
-
-std::string_view ClubSheet::row_label(int row)
-{
-    return is_row(row) ? row_labels[static_cast<std::size_t>(row)] : std::string_view{};
 }
 
 std::string_view ClubSheet::column_header(Column column)

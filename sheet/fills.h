@@ -27,6 +27,9 @@ void fill_shaft_weights(ClubSheet& sheet, std::int16_t row = 1);
 void fill_grip_weights(ClubSheet& sheet);
 void copy_first_grip(ClubSheet& sheet, std::int16_t row = 1);
 
+// Command4 to Command7.
+[[nodiscard]] bool is_fill_switch(Button button);
+
 // For Command4 to Command7: "ON" turns to "OFF" and nothing else happens; any other
 // caption turns to "ON" and the switch's fill runs at once. Other buttons are no switch
 // and are left alone.

@@ -1,41 +1,78 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// How deeply the operations bound to cells nest. A fill that rewrites its own column
+// How deeply the operations bound to changes nest. A fill that rewrites its own column
 // runs again inside each write that changes a row, so one edit can have the same fill
 // under way several times at once; how many is bounded by the rows a cascade changes.
 //
-// The count exists only in builds that define KORVANE_COUNT_NESTING (the fuzz build,
-// which checks the bound after every step); an ordinary build has no counter at all and
-// pays nothing for it.
+// NestingCounter runs the program's bindings and counts each bound operation while it
+// is under way. A sheet built with it behaves as any other; the fuzz target builds its
+// sheet so, to check the bound after every step. The program's own sheets never count.
 
-#include <cstdint>
+#include "bindings.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace sheet {
 
-// The operations change_bindings.cpp runs when a text changes.
-enum class BoundOperation : std::uint8_t {
-    update_grams_per_inch,  // Text9, Text10
-    fill_club_lengths,      // Text1
-    fill_head_weights,      // Text2
-    fill_shaft_weights,     // Text3
-    copy_first_grip,        // Text4
-    compute_trims,          // Text13
-    fill_grip_weights,      // Text15
+class NestingCounter final : public ChangeBindings {
+public:
+    void cell_changed(ClubSheet& sheet, Column column, int row) override
+    {
+        const Counted counted(*this, bound_operation(column));
+        change_bindings().cell_changed(sheet, column, row);
+    }
+
+    void input_changed(ClubSheet& sheet, Input input) override
+    {
+        const Counted counted(*this, bound_operation(input));
+        change_bindings().input_changed(sheet, input);
+    }
+
+    // How many runs of the operation, started by a changed text, are under way now.
+    [[nodiscard]] int depth(BoundOperation operation) const { return depths_[slot(operation)]; }
+
+    // The most runs of the operation there have been at once since the last reset.
+    [[nodiscard]] int deepest(BoundOperation operation) const { return deepest_[slot(operation)]; }
+
+    void reset_deepest() { deepest_ = depths_; }
+
+private:
+    static std::size_t slot(BoundOperation operation)
+    {
+        return static_cast<std::size_t>(operation);
+    }
+
+    // One run of a bound operation, counted for as long as it is under way.
+    class Counted {
+    public:
+        Counted(NestingCounter& counter, std::optional<BoundOperation> operation)
+            : counter_(counter), operation_(operation)
+        {
+            if (operation_) {
+                const std::size_t at = slot(*operation_);
+                ++counter_.depths_[at];
+                counter_.deepest_[at] = std::max(counter_.deepest_[at], counter_.depths_[at]);
+            }
+        }
+        ~Counted()
+        {
+            if (operation_) {
+                --counter_.depths_[slot(*operation_)];
+            }
+        }
+        Counted(const Counted&) = delete;
+        Counted& operator=(const Counted&) = delete;
+
+    private:
+        NestingCounter& counter_;
+        std::optional<BoundOperation> operation_;
+    };
+
+    std::array<int, bound_operation_count> depths_{};
+    std::array<int, bound_operation_count> deepest_{};
 };
-
-inline constexpr int bound_operation_count = 7;
-
-#ifdef KORVANE_COUNT_NESTING
-
-// How many runs of the operation, started by a changed text, are under way right now.
-[[nodiscard]] int nesting_depth(BoundOperation operation);
-
-// The most runs of the operation there have been at once since the last reset.
-[[nodiscard]] int deepest_nesting(BoundOperation operation);
-
-void reset_deepest_nesting();
-
-#endif
 
 }  // namespace sheet

@@ -13,8 +13,6 @@
 namespace sheet {
 namespace {
 
-using enum Column;
-
 struct LetterBracket {
     float below;  // the bracket holds swing values below this and not below the last one
     std::string_view letter;
@@ -43,81 +41,101 @@ std::optional<LetterBracket> letter_bracket(float swing_value)
     return std::nullopt;
 }
 
-// Stores a step's double result into temp, rounded to single; false when it left the
-// single range.
-bool store_temp(ClubSheet& sheet, double value)
-{
-    const std::optional<float> stored = to_single(value);
-    if (stored) {
-        sheet.temp = *stored;
-    }
-    return stored.has_value();
-}
-
-bool store_temp(ClubSheet& sheet, float value)
-{
-    const std::optional<float> stored = finite(value);
-    if (stored) {
-        sheet.temp = *stored;
-    }
-    return stored.has_value();
-}
-
 // The swing weight text of one row, following the steps in their order and precision:
-// an algebraically equal rearrangement gives other digits. Steps 1 to 4 form, in
-// gram-inches, the balance moment about a point 14 inches from the grip end, with the
-// head at the far end, the shaft's weight at its middle and the grip's 10 inches from
-// that point. Each step reads its cells afresh.
+// an algebraically equal rearrangement gives other digits. Every step stores its result
+// into temp, rounded to single, and the next step starts from that single; each reads
+// its cells afresh. A step whose result leaves the single range ends the row, with temp
+// holding the last step that was stored.
 std::optional<std::string> swing_weight(ClubSheet& sheet, int row)
 {
-    const std::optional<double> club_length = sheet.read_lenient(Text1, row);
-    if (!club_length || !store_temp(sheet, *club_length)) {
+    const std::optional<double> club_length = sheet.read_lenient(club_lengths, row);
+    if (!club_length) {
         return std::nullopt;
     }
+    const std::optional<float> length = to_single(*club_length);
+    if (!length) {
+        return std::nullopt;
+    }
+    sheet.set_temp(*length);
 
-    std::optional<double> head = sheet.read_lenient(Text2, row);
-    std::optional<double> shaft = sheet.read_lenient(Text3, row);
-    if (!head || !shaft || !store_temp(sheet, double{sheet.temp} * (*head + *shaft / 2))) {
+    // Steps 2 to 4 in double, each rounded to single as it is stored: in gram-inches,
+    // the balance moment about a point 14 inches from the grip end, with the head at the
+    // far end, the shaft's weight at its middle and the grip's 10 inches from that point.
+    std::optional<double> head = sheet.read_lenient(head_weights, row);
+    std::optional<double> shaft = sheet.read_lenient(shaft_weights, row);
+    if (!head || !shaft) {
         return std::nullopt;
     }
+    const std::optional<float> moment_about_grip_end =
+        to_single(double{*length} * (*head + *shaft / 2));
+    if (!moment_about_grip_end) {
+        return std::nullopt;
+    }
+    sheet.set_temp(*moment_about_grip_end);
 
-    head = sheet.read_lenient(Text2, row);
-    shaft = sheet.read_lenient(Text3, row);
-    if (!head || !shaft || !store_temp(sheet, double{sheet.temp} - 14 * (*head + *shaft))) {
+    head = sheet.read_lenient(head_weights, row);
+    shaft = sheet.read_lenient(shaft_weights, row);
+    if (!head || !shaft) {
         return std::nullopt;
     }
+    const std::optional<float> head_and_shaft_moment =
+        to_single(double{*moment_about_grip_end} - 14 * (*head + *shaft));
+    if (!head_and_shaft_moment) {
+        return std::nullopt;
+    }
+    sheet.set_temp(*head_and_shaft_moment);
 
-    const std::optional<double> grip = sheet.read_lenient(Text4, row);
-    if (!grip || !store_temp(sheet, double{sheet.temp} - 10 * *grip)) {
+    const std::optional<double> grip = sheet.read_lenient(grip_weights, row);
+    if (!grip) {
         return std::nullopt;
     }
+    const std::optional<float> balance_moment =
+        to_single(double{*head_and_shaft_moment} - 10 * *grip);
+    if (!balance_moment) {
+        return std::nullopt;
+    }
+    sheet.set_temp(*balance_moment);
 
     // From here on single precision, each operation rounded before the next: 50
     // gram-inches to a point, less 124 points, truncated to tenths before the 40
     // points are added, so values move toward 40 from both sides.
-    if (!store_temp(sheet, sheet.temp / 50.0f - 124.0f) || !store_temp(sheet, sheet.temp * 10.0f) ||
-        !store_temp(sheet, std::trunc(sheet.temp) / 10.0f) ||
-        !store_temp(sheet, sheet.temp + 40.0f)) {
+    const std::optional<float> points_from_d = finite(*balance_moment / 50.0f - 124.0f);
+    if (!points_from_d) {
         return std::nullopt;
     }
-    const float swing_value = sheet.temp;
+    sheet.set_temp(*points_from_d);
+    const std::optional<float> tenths_from_d = finite(*points_from_d * 10.0f);
+    if (!tenths_from_d) {
+        return std::nullopt;
+    }
+    sheet.set_temp(*tenths_from_d);
+    const float truncated_points_from_d = std::trunc(*tenths_from_d) / 10.0f;
+    sheet.set_temp(truncated_points_from_d);
+    const std::optional<float> swing_value = finite(truncated_points_from_d + 40.0f);
+    if (!swing_value) {
+        return std::nullopt;
+    }
+    sheet.set_temp(*swing_value);
 
-    const std::optional<LetterBracket> bracket = letter_bracket(swing_value);
+    const std::optional<LetterBracket> bracket = letter_bracket(*swing_value);
     if (!bracket) {
         return std::nullopt;
     }
     // Truncated, never rounded, to hundredths: the single 40.29999924 shows as D 0.29.
-    if (!store_temp(sheet, std::trunc(100.0f * (sheet.temp - bracket->offset)) / 100.0f)) {
+    const std::optional<float> number =
+        finite(std::trunc(100.0f * (*swing_value - bracket->offset)) / 100.0f);
+    if (!number) {
         return std::nullopt;
     }
-    return std::string(bracket->letter) + format_signed(sheet.temp);
+    sheet.set_temp(*number);
+    return std::string(bracket->letter) + format_signed(*number);
 }
 
 std::optional<double> moment_of_inertia(const ClubSheet& sheet, int row)
 {
-    const std::optional<double> club_length = sheet.read_lenient(Text1, row);
-    const std::optional<double> head = sheet.read_lenient(Text2, row);
-    const std::optional<double> shaft = sheet.read_lenient(Text3, row);
+    const std::optional<double> club_length = sheet.read_lenient(club_lengths, row);
+    const std::optional<double> head = sheet.read_lenient(head_weights, row);
+    const std::optional<double> shaft = sheet.read_lenient(shaft_weights, row);
     if (!club_length || !head || !shaft) {
         return std::nullopt;
     }
@@ -132,14 +150,14 @@ std::optional<double> moment_of_inertia(const ClubSheet& sheet, int row)
 void compute_swing_weights(ClubSheet& sheet)
 {
     for (int row = 0; row < row_count; ++row) {
-        sheet.set_text(Text5, row, swing_weight(sheet, row).value_or(std::string()));
+        sheet.set_text(swing_weights, row, swing_weight(sheet, row).value_or(std::string()));
     }
 }
 
 void compute_moi(ClubSheet& sheet)
 {
     for (int row = 0; row < row_count; ++row) {
-        write_result(sheet, Text6, row, moment_of_inertia(sheet, row));
+        write_result(sheet, moments_of_inertia, row, moment_of_inertia(sheet, row));
     }
 }
 

@@ -12,15 +12,11 @@
 namespace sheet {
 namespace {
 
-using enum Column;
-using enum Input;
-using enum Button;
-
 enum class TrimDirection { forward, off, reverse };
 
 std::optional<TrimDirection> trim_direction(const ClubSheet& sheet)
 {
-    const std::string& tag = sheet.tag(Command3);
+    const std::string& tag = sheet.tag(trim_direction_selector);
     if (tag == "1") {
         return TrimDirection::forward;
     }
@@ -34,17 +30,15 @@ std::optional<TrimDirection> trim_direction(const ClubSheet& sheet)
 }
 
 // Clubs are told apart by their row label: 1 to 9 for the irons, 0 for any other
-// label (the wedges).
+// label (the wedges). The irons' labels are those of the first nine rows.
 constexpr int not_an_iron = 0;
+constexpr int iron_count = 9;
 
 int iron_number(std::string_view label)
 {
-    constexpr std::array<std::string_view, 9> iron_labels = {
-        "1 IRON", "2 IRON", "3 IRON", "4 IRON", "5 IRON", "6 IRON", "7 IRON", "8 IRON", "9 IRON",
-    };
-    for (std::size_t i = 0; i < iron_labels.size(); ++i) {
-        if (label == iron_labels[i]) {
-            return static_cast<int>(i) + 1;
+    for (int iron_row = 0; iron_row < iron_count; ++iron_row) {
+        if (label == ClubSheet::row_label(iron_row)) {
+            return iron_row + 1;
         }
     }
     return not_an_iron;
@@ -53,7 +47,7 @@ int iron_number(std::string_view label)
 // The irons before the set start keep their trims.
 bool is_before_set_start(const ClubSheet& sheet, int iron)
 {
-    const std::string& set_start = sheet.tag(Command1);
+    const std::string& set_start = sheet.tag(set_start_selector);
     if (iron == 1) {
         return set_start != "1";
     }
@@ -78,27 +72,27 @@ std::optional<double> tip_trim_steps(TrimDirection direction, int iron)
 
 std::optional<double> tip_trim(const ClubSheet& sheet, TrimDirection direction, int iron)
 {
-    const std::optional<double> raw_tip_trim = sheet.read_lenient(Text11);
-    if (!raw_tip_trim) {
+    const std::optional<double> flex_tip_trim = sheet.read_lenient(raw_tip_trim);
+    if (!flex_tip_trim) {
         return std::nullopt;
     }
     const std::optional<double> steps = tip_trim_steps(direction, iron);
     if (!steps) {
-        return raw_tip_trim;
+        return flex_tip_trim;
     }
-    const std::optional<double> tip_trim_step = sheet.read_lenient(Text13);
-    if (!tip_trim_step) {
+    const std::optional<double> step = sheet.read_lenient(tip_trim_step);
+    if (!step) {
         return std::nullopt;
     }
-    return finite(*raw_tip_trim + *tip_trim_step * *steps);
+    return finite(*flex_tip_trim + *step * *steps);
 }
 
 std::optional<double> butt_trim(const ClubSheet& sheet, TrimDirection direction, int iron, int row)
 {
     // The tip trim is read back from its cell: its written text is what counts, and in
     // the off direction the cell holds whatever was last put there.
-    const std::optional<double> raw_length = sheet.read_lenient(Text9);
-    const std::optional<double> tip_trim_back = sheet.read_lenient(Text7, row);
+    const std::optional<double> raw_length = sheet.read_lenient(raw_shaft_length);
+    const std::optional<double> tip_trim_back = sheet.read_lenient(tip_trims, row);
     if (!raw_length || !tip_trim_back) {
         return std::nullopt;
     }
@@ -108,15 +102,15 @@ std::optional<double> butt_trim(const ClubSheet& sheet, TrimDirection direction,
     if (!remaining_shaft_length) {
         return std::nullopt;
     }
-    const std::optional<double> club_length = sheet.read_lenient(Text1, row);
+    const std::optional<double> club_length = sheet.read_lenient(club_lengths, row);
     // Going forward, the 1 and 2 iron insist on a length difference that is a number.
     const bool strict = direction == TrimDirection::forward && (iron == 1 || iron == 2);
-    const std::optional<double> length_difference =
-        strict ? sheet.read_strict(Text16) : sheet.read_lenient(Text16);
-    if (!club_length || !length_difference) {
+    const std::optional<double> club_less_shaft =
+        strict ? sheet.read_strict(length_difference) : sheet.read_lenient(length_difference);
+    if (!club_length || !club_less_shaft) {
         return std::nullopt;
     }
-    const double shaft_length = *club_length - *length_difference;
+    const double shaft_length = *club_length - *club_less_shaft;
     return finite(double{*remaining_shaft_length} - shaft_length);
 }
 
@@ -154,19 +148,19 @@ void compute_trims(ClubSheet& sheet)
             const std::optional<double> tip = tip_trim(sheet, *direction, iron);
             if (!tip) {
                 // No butt trim can follow from a tip trim that could not be formed.
-                sheet.set_text(Text7, row, "");
-                sheet.set_text(Text8, row, "");
+                sheet.set_text(tip_trims, row, "");
+                sheet.set_text(butt_trims, row, "");
                 continue;
             }
-            sheet.set_number(Text7, row, *tip);
+            sheet.set_number(tip_trims, row, *tip);
         }
-        write_result(sheet, Text8, row, butt_trim(sheet, *direction, iron, row));
+        write_result(sheet, butt_trims, row, butt_trim(sheet, *direction, iron, row));
     }
 }
 
 void cycle_trim_direction(ClubSheet& sheet)
 {
-    step_selector(sheet, Command3,
+    step_selector(sheet, trim_direction_selector,
                   {{
                       {"1", "OFF", "2"},
                       {"2", "LOB WEDGE THRU  1 IRON TIP TRIM", "3"},
@@ -176,7 +170,7 @@ void cycle_trim_direction(ClubSheet& sheet)
 
 void cycle_set_start(ClubSheet& sheet)
 {
-    step_selector(sheet, Command1,
+    step_selector(sheet, set_start_selector,
                   {{
                       {"3", "CALCULATE 1 IRON - LOB WEDGE", "1"},
                       {"1", "CALCULATE 2 IRON - LOB WEDGE", "2"},

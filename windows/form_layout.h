@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Where every widget of the two windows stands, and in which colours.
+// Where every widget of the two windows stands, in which colours, and in which order
+// the main window's controls take the focus.
 //
 // The layout is fixed and given in twips (1/1440 inch) from the top-left corner of a
 // window's client area. TwipScale turns twips into pixels at the screen's logical DPI
@@ -14,6 +15,9 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+
+#include <array>
+#include <variant>
 
 namespace windows {
 
@@ -51,6 +55,51 @@ inline constexpr int screen_top = 705;
 [[nodiscard]] TwipRect input_label(sheet::Input input);
 [[nodiscard]] TwipRect input(sheet::Input input);
 [[nodiscard]] TwipRect button(sheet::Button button);
+
+// The tab order, one stop after another, from the last back round to the first: the
+// cells of one column from one row to another, an input or a button.
+struct CellRun {
+    sheet::Column column;
+    int first_row;
+    int last_row;
+};
+using TabStop = std::variant<CellRun, sheet::Input, sheet::Button>;
+
+inline constexpr auto tab_order = std::to_array<TabStop>({
+    CellRun{sheet::Column::Text1, 0, 11},
+    // Across the top row, then down each column.
+    CellRun{sheet::Column::Text2, 0, 0},
+    CellRun{sheet::Column::Text3, 0, 0},
+    CellRun{sheet::Column::Text4, 0, 0},
+    CellRun{sheet::Column::Text5, 0, 0},
+    CellRun{sheet::Column::Text6, 0, 0},
+    CellRun{sheet::Column::Text7, 0, 0},
+    CellRun{sheet::Column::Text8, 0, 0},
+    CellRun{sheet::Column::Text2, 1, 11},
+    CellRun{sheet::Column::Text3, 1, 11},
+    CellRun{sheet::Column::Text4, 1, 11},
+    // The swing weight of the 2 iron comes much later, after the command buttons.
+    CellRun{sheet::Column::Text5, 2, 11},
+    CellRun{sheet::Column::Text6, 1, 11},
+    CellRun{sheet::Column::Text7, 1, 11},
+    CellRun{sheet::Column::Text8, 1, 11},
+    sheet::Input::Text9,
+    sheet::Input::Text10,
+    sheet::Input::Text11,
+    sheet::Input::Text12,
+    sheet::Input::Text13,
+    sheet::Input::Text14,
+    sheet::Input::Text15,
+    sheet::Button::Command1,
+    sheet::Button::Command2,
+    sheet::Button::Command3,
+    CellRun{sheet::Column::Text5, 1, 1},
+    sheet::Input::Text16,
+    sheet::Button::Command4,
+    sheet::Button::Command5,
+    sheet::Button::Command6,
+    sheet::Button::Command7,
+});
 
 inline const QColor background{0, 128, 128};
 inline const QColor cell_background{224, 224, 224};

@@ -3,12 +3,10 @@
 
 #include "about_window.h"
 #include "application_look.h"
-#include "fills.h"
+#include "bindings.h"
 #include "form_layout.h"
 #include "print_job.h"
-#include "recalculation.h"
 #include "sheet_box.h"
-#include "trims.h"
 #include "x11_session.h"
 
 #include <QApplication>
@@ -21,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <variant>
 #include <vector>
 
 namespace windows {
@@ -47,21 +46,6 @@ std::size_t at(auto enumerator)
 QString from_sheet(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString column_name(Column column)
-{
-    return QStringLiteral("Text%1").arg(static_cast<int>(column) + 1);
-}
-
-QString input_name(Input input)
-{
-    return QStringLiteral("Text%1").arg(static_cast<int>(input) + 9);
-}
-
-QString button_name(Button button)
-{
-    return QStringLiteral("Command%1").arg(static_cast<int>(button) + 1);
 }
 
 QString button_role(Button button)
@@ -119,6 +103,7 @@ MainWindow::MainWindow(sheet::ClubSheet& sheet)
     setWindowTitle(QStringLiteral("KORVANE"));
     paint_flat(*this, QPalette::Window, main_form::background);
 
+    // Every place in the window is scaled at the one DPI of the screen it opens on.
     const TwipScale scale(screen()->logicalDotsPerInch());
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -130,9 +115,9 @@ MainWindow::MainWindow(sheet::ClubSheet& sheet)
     setCentralWidget(client);
 
     // Built back to front: the row labels lie beneath the cells of their row.
-    build_sheet_grid(client);
-    build_input_panel(client);
-    build_buttons(client);
+    build_sheet_grid(client, scale);
+    build_input_panel(client, scale);
+    build_buttons(client, scale);
     build_menu_bar();
     set_tab_order();
 
@@ -154,12 +139,11 @@ MainWindow::~MainWindow()
     delete about_;
 }
 
-void MainWindow::build_sheet_grid(QWidget* client)
+void MainWindow::build_sheet_grid(QWidget* client, const TwipScale& scale)
 {
-    const TwipScale scale(screen()->logicalDotsPerInch());
     for (int row = 0; row < sheet::row_count; ++row) {
         QLabel* label = make_label(
-            client, sheet::ClubSheet::row_label(row), QStringLiteral("Label1(%1)").arg(row),
+            client, sheet::ClubSheet::row_label(row), from_sheet(sheet::row_label_object_name(row)),
             scale.rect(main_form::row_label(row)), main_form::row_label_background);
         if (row == 0 || row == 2) {
             paint_flat(*label, QPalette::WindowText, main_form::black);
@@ -167,11 +151,11 @@ void MainWindow::build_sheet_grid(QWidget* client)
     }
     for (const Column column : columns) {
         make_label(client, sheet::ClubSheet::column_header(column),
-                   QStringLiteral("Label%1").arg(static_cast<int>(column) + 2),
+                   from_sheet(sheet::header_object_name(column)),
                    scale.rect(main_form::column_header(column)), main_form::cell_background);
         for (int row = 0; row < sheet::row_count; ++row) {
             auto* box = new SheetBox(client);
-            box->setObjectName(QStringLiteral("%1(%2)").arg(column_name(column)).arg(row));
+            box->setObjectName(from_sheet(sheet::cell_object_name(column, row)));
             box->setGeometry(scale.rect(main_form::cell(column, row)));
             // What a sighted user reads off the row's label and the column's header.
             box->setAccessibleName(
@@ -186,21 +170,18 @@ void MainWindow::build_sheet_grid(QWidget* client)
     }
 }
 
-void MainWindow::build_input_panel(QWidget* client)
+void MainWindow::build_input_panel(QWidget* client, const TwipScale& scale)
 {
-    const TwipScale scale(screen()->logicalDotsPerInch());
     std::array<QLabel*, sheet::input_count> labels{};
     for (const Input input : inputs) {
-        // Label10 .. Label16 caption Text9 .. Text15; Label17 captions Text16.
-        const int label_number = input == Input::Text16 ? 17 : static_cast<int>(input) + 10;
         labels[at(input)] =
             make_label(client, sheet::ClubSheet::input_label(input),
-                       QStringLiteral("Label%1").arg(label_number),
+                       from_sheet(sheet::input_label_object_name(input)),
                        scale.rect(main_form::input_label(input)), main_form::cell_background);
     }
     for (const Input input : inputs) {
         auto* box = new SheetBox(client);
-        box->setObjectName(input_name(input));
+        box->setObjectName(from_sheet(sheet::control_name(input)));
         box->setGeometry(scale.rect(main_form::input(input)));
         box->setAccessibleName(from_sheet(sheet::ClubSheet::input_label(input)).trimmed());
         labels[at(input)]->setBuddy(box);
@@ -212,12 +193,11 @@ void MainWindow::build_input_panel(QWidget* client)
     }
 }
 
-void MainWindow::build_buttons(QWidget* client)
+void MainWindow::build_buttons(QWidget* client, const TwipScale& scale)
 {
-    const TwipScale scale(screen()->logicalDotsPerInch());
     for (const Button button : buttons) {
         auto* push = new QPushButton(from_sheet(sheet_.caption(button)), client);
-        push->setObjectName(button_name(button));
+        push->setObjectName(from_sheet(sheet::control_name(button)));
         push->setGeometry(scale.rect(main_form::button(button)));
         push->setAutoDefault(false);
         push->setDefault(false);
@@ -231,7 +211,8 @@ void MainWindow::build_buttons(QWidget* client)
         if (button == Button::Command1) {
             paint_flat(*push, QPalette::Button, main_form::set_start_background);
         }
-        connect(push, &QPushButton::clicked, this, [this, button] { click(button); });
+        connect(push, &QPushButton::clicked, this,
+                [this, button] { sheet::press(sheet_, button); });
         buttons_[at(button)] = push;
     }
 }
@@ -252,57 +233,21 @@ void MainWindow::build_menu_bar()
 void MainWindow::set_tab_order()
 {
     std::vector<QWidget*> order;
-    const auto cells_of = [&](Column column, int first_row) {
-        for (int row = first_row; row < sheet::row_count; ++row) {
-            order.push_back(cells_[at(column)][static_cast<std::size_t>(row)]);
-        }
-    };
-    cells_of(Column::Text1, 0);
-    for (const Column column : columns) {
-        if (column != Column::Text1) {
-            order.push_back(cells_[at(column)][0]);
-        }
-    }
-    cells_of(Column::Text2, 1);
-    cells_of(Column::Text3, 1);
-    cells_of(Column::Text4, 1);
-    // The swing weight of the 2 iron comes much later, after the command buttons.
-    cells_of(Column::Text5, 2);
-    cells_of(Column::Text6, 1);
-    cells_of(Column::Text7, 1);
-    cells_of(Column::Text8, 1);
-    for (const Input input : inputs) {
-        if (input != Input::Text16) {
-            order.push_back(inputs_[at(input)]);
+    for (const main_form::TabStop& stop : main_form::tab_order) {
+        if (const auto* cells = std::get_if<main_form::CellRun>(&stop)) {
+            for (int row = cells->first_row; row <= cells->last_row; ++row) {
+                order.push_back(cell_box(cells->column, row));
+            }
+        } else if (const auto* input = std::get_if<Input>(&stop)) {
+            order.push_back(input_box(*input));
+        } else {
+            order.push_back(button(std::get<Button>(stop)));
         }
     }
-    order.push_back(buttons_[at(Button::Command1)]);
-    order.push_back(buttons_[at(Button::Command2)]);
-    order.push_back(buttons_[at(Button::Command3)]);
-    order.push_back(cells_[at(Column::Text5)][1]);
-    order.push_back(inputs_[at(Input::Text16)]);
-    order.push_back(buttons_[at(Button::Command4)]);
-    order.push_back(buttons_[at(Button::Command5)]);
-    order.push_back(buttons_[at(Button::Command6)]);
-    order.push_back(buttons_[at(Button::Command7)]);
-
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         setTabOrder(order[i], order[i + 1]);
     }
     setTabOrder(order.back(), order.front());
-}
-
-void MainWindow::click(Button button)
-{
-    switch (button) {
-    case Button::Command1: sheet::cycle_set_start(sheet_); break;
-    case Button::Command2: sheet::recalculate(sheet_); break;
-    case Button::Command3: sheet::cycle_trim_direction(sheet_); break;
-    case Button::Command4:
-    case Button::Command5:
-    case Button::Command6:
-    case Button::Command7: sheet::toggle_fill_switch(sheet_, button); break;
-    }
 }
 
 void MainWindow::print_window()

@@ -7,7 +7,7 @@
 // shows its cell's text, each button its caption, learned through the sheet's observer
 // the moment an operation writes them. Every user edit of a box (a keystroke, a cut, a
 // paste, an undo) hands the box's whole new text to the sheet at once, and every click
-// calls the sheet operation bound to the button; the sheet runs the cascade to its end
+// presses the sheet's button (bindings.h); the sheet runs the cascade to its end
 // before the next event is handled. The menu bar's PRINT prints the window as it shows
 // (print_job.h; the print system is asked off the window's thread) and ABOUT opens the
 // about window (about_window.h). Places, sizes and colours come from the fixed layout in
@@ -31,6 +31,7 @@ namespace windows {
 
 class PrintJobs;
 class SheetBox;
+class TwipScale;
 
 class MainWindow : public QMainWindow, private sheet::SheetObserver {
 public:
@@ -56,12 +57,11 @@ private:
     void input_changed(sheet::Input input, std::string_view text) override;
     void caption_changed(sheet::Button button, std::string_view caption) override;
 
-    void build_sheet_grid(QWidget* client);
-    void build_input_panel(QWidget* client);
-    void build_buttons(QWidget* client);
+    void build_sheet_grid(QWidget* client, const TwipScale& scale);
+    void build_input_panel(QWidget* client, const TwipScale& scale);
+    void build_buttons(QWidget* client, const TwipScale& scale);
     void build_menu_bar();
     void set_tab_order();
-    void click(sheet::Button button);
     void report_print_failure(const QString& reason);
 
     sheet::ClubSheet& sheet_;

@@ -71,37 +71,16 @@ check_name=x_server
 # shellcheck source=tests/desktop/check_report.sh
 . "$here/check_report.sh"
 
-cleanup() {
-  local status=$? file
-  # Once only, and to its end: a signal now (a second Ctrl-C, CTest giving up) would
-  # otherwise leave the servers running.
-  trap - EXIT
-  trap '' INT TERM HUP
-  # What the screen showed when something failed, before anything is stopped.
-  if [ "$status" -ne 0 ] && [ -n "$display_ready" ]; then
-    timeout 10 import -window root "$run/screen-at-failure.png" 2>>"$run/import.log"
-  fi
-  if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
-    wait "$program_pid"
-    say "the program had exited by itself, with status $?"
-    show_log "$run/program.log" "its output"
-  fi
-  x_server_stop_process "$program_pid" "$(basename "$program")"
+# shellcheck source=tests/desktop/program_run.sh
+. "$here/program_run.sh"
+kept_files=(sheet-before.png sheet-after.png window-under-jwm.png window-properties-under-jwm.txt
+  jwm.log)
+# shellcheck disable=SC2317  # run by the EXIT trap
+stop_helpers() {
   x_server_stop_process "$wm_pid" jwm
   x_server_stop
-  [ -n "$run" ] || exit "$status"
-  # The artifacts of this run replace all those of the last one.
-  for file in sheet-before.png sheet-after.png window-under-jwm.png screen-at-failure.png \
-    window-properties-under-jwm.txt program.log jwm.log xvfb.log import.log; do
-    rm -f "${artifacts:?}/$file"
-    [ -e "$run/$file" ] && mv -f "$run/$file" "$artifacts/"
-  done
-  rm -rf "$run"
-  exit "$status"
 }
-trap cleanup EXIT
-trap 'say "interrupted"; exit 130' INT
-trap 'say "terminated"; exit 143' TERM HUP
+program_run_end_on_exit
 
 # What one run writes while it runs. A second run of the same test at the same moment
 # (two ctest processes) has its own, and cannot replace a screenshot this one still reads.

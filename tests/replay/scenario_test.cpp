@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -112,6 +113,42 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"lone_surrogate", R"(set Text1[0] "\ud800")"},
                     LineCase{"invalid_utf8", "set Text1[0] \"\xFF\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Characters a reader cannot see are named, or written out, in the message.
+struct MessageCase {
+    const char* name;
+    std::string text;
+    std::string says;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MalformedLineMessage : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(MalformedLineMessage, ShowsWhatIsWrong)
+{
+    const Replayed replayed = replay(GetParam().text);
+    EXPECT_EQ(replayed.status, 2);
+    EXPECT_NE(replayed.errors.find(GetParam().says), std::string::npos) << replayed.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedLineMessage,
+                         testing::Values(MessageCase{"crlf_line_end", "dump\r\n",
+                                                     "line 1: ends in a carriage return"},
+                                         MessageCase{"crlf_after_a_comment", "# comment\r\n\r\n",
+                                                     "line 2: ends in a carriage return"},
+                                         MessageCase{"byte_order_mark",
+                                                     "\xEF\xBB\xBF"
+                                                     "dump\n",
+                                                     "line 1: starts with a UTF-8 byte order mark"},
+                                         MessageCase{"carriage_return_inside_a_line", "dump\r x\n",
+                                                     "line 1: unknown command 'dump\\r'"},
+                                         MessageCase{"control_character", "du\x01mp\n",
+                                                     "line 1: unknown command 'du\\u0001mp'"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Replay, ReportsEveryMalformedLineWithItsNumber)
 {

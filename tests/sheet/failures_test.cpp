@@ -69,20 +69,19 @@ class Failure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(Failure, EmptiesTheResultAndGoesOn)
 {
-    ClubSheet sheet;
+    ClubSheet sheet{change_bindings()};
     GetParam().act(sheet);
     for (const CellText& cell : GetParam().cells) {
-        EXPECT_EQ(sheet.text(cell.column, cell.row), cell.text)
-            << "Text" << static_cast<int>(cell.column) + 1 << "[" << cell.row << "]";
+        EXPECT_EQ(sheet.text(cell.column, cell.row), cell.text) << cell_name(cell.column, cell.row);
     }
-    EXPECT_EQ(sheet.grams_per_inch, GetParam().grams_per_inch);
+    EXPECT_EQ(sheet.grams_per_inch(), GetParam().grams_per_inch);
 }
 
 // Whatever failed, the sheet stays usable: no cell shows an infinity or a NaN, and a
 // second CALCULATE right after a first changes nothing.
 TEST_P(Failure, LeavesASheetThatRecalculatesToRest)
 {
-    ClubSheet sheet;
+    ClubSheet sheet{change_bindings()};
     GetParam().act(sheet);
     recalculate(sheet);
     SheetRecorder recorder;
@@ -99,152 +98,150 @@ TEST_P(Failure, LeavesASheetThatRecalculatesToRest)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Failure,
-    testing::Values(FailureCase{"empty_raw_shaft_length_gives_no_weight_per_inch",
-                                [](ClubSheet& s) {
-                                    s.set_text(Input::Text9, "");
-                                    fill_shaft_weights(s, 1);
-                                },
-                                {{Column::Text3, 0, "0"}, {Column::Text3, 11, "0"}},
-                                0.0f},
-                    FailureCase{"zero_over_zero_gives_no_weight_per_inch",
-                                [](ClubSheet& s) {
-                                    s.set_text(Input::Text9, "0");
-                                    s.set_text(Input::Text10, "0");
-                                },
-                                {},
-                                0.0f},
-                    FailureCase{"weight_per_inch_beyond_the_single_range",
-                                [](ClubSheet& s) { s.set_text(Input::Text9, "1e-40"); },
-                                {},
-                                0.0f},
-                    FailureCase{"weight_per_inch_beyond_the_double_range",
-                                [](ClubSheet& s) {
-                                    s.set_text(Input::Text9, "1e-300");
-                                    s.set_text(Input::Text10, "1e300");
-                                },
-                                {},
-                                0.0f},
-                    FailureCase{"club_length_with_a_unit_has_no_shaft_weight",
-                                [](ClubSheet& s) {
-                                    switch_off(s, Button::Command4);
-                                    s.set_text(Column::Text1, 3, "38in");
-                                    fill_shaft_weights(s, 1);
-                                },
-                                {{Column::Text3, 2, "114.14"},
-                                 {Column::Text3, 3, ""},
-                                 {Column::Text3, 4, "111.21"}}},
-                    FailureCase{"length_beyond_the_single_range",
-                                [](ClubSheet& s) {
-                                    s.set_text(Column::Text1, 0, "1e39");
-                                    recalculate(s);
-                                },
-                                {{Column::Text1, 1, "1E+39"},
-                                 {Column::Text1, 11, "1E+39"},
-                                 {Column::Text3, 0, ""},
-                                 {Column::Text3, 11, ""},
-                                 {Column::Text5, 0, ""},
-                                 {Column::Text6, 0, "2.29E+80"},
-                                 {Column::Text8, 2, "-1E+39"}}},
-                    // The row below reads the emptied cell as 0 and goes on from there.
-                    FailureCase{"length_beyond_the_double_range",
-                                [](ClubSheet& s) {
-                                    s.set_text(Column::Text1, 0, "1e400");
-                                    recalculate(s);
-                                },
-                                {{Column::Text1, 0, "1e400"},
-                                 {Column::Text1, 1, ""},
-                                 {Column::Text1, 2, "-0.5"},
-                                 {Column::Text1, 8, "-3.5"},
-                                 {Column::Text1, 9, "-3.5"},
-                                 {Column::Text3, 0, ""},
-                                 {Column::Text3, 1, ""},
-                                 {Column::Text3, 2, "-1.46"},
-                                 {Column::Text5, 0, ""},
-                                 {Column::Text6, 0, ""},
-                                 {Column::Text6, 1, "0"}}},
-                    FailureCase{"head_weight_sum_beyond_the_double_range_every_other_row",
-                                [](ClubSheet& s) {
-                                    s.set_text(Input::Text14, "1e308");
-                                    s.set_text(Column::Text2, 0, "1.7e308");
-                                },
-                                {{Column::Text2, 1, ""},
-                                 {Column::Text2, 2, "1E+308"},
-                                 {Column::Text2, 3, ""},
-                                 {Column::Text2, 4, "1E+308"}}},
-                    // No failure at all: the largest double plus a step is the largest
-                    // double again, written rounded up past the range as
-                    // 1.79769313486232E+308, and each row below must read that back.
-                    FailureCase{"largest_head_weight_is_read_back_by_the_rows_below",
-                                [](ClubSheet& s) {
-                                    s.set_text(Column::Text2, 0, "1.7976931348623157e308");
-                                },
-                                {{Column::Text2, 1, "1.79769313486232E+308"},
-                                 {Column::Text2, 2, "1.79769313486232E+308"},
-                                 {Column::Text2, 11, "1.79769313486232E+308"}}},
-                    FailureCase{"empty_length_difference_with_set_start_1",
-                                [](ClubSheet& s) {
-                                    s.set_text(Input::Text16, "");
-                                    cycle_set_start(s);
-                                    compute_trims(s);
-                                },
-                                {{Column::Text7, 0, "1"},
-                                 {Column::Text8, 0, ""},
-                                 {Column::Text7, 1, "1.5"},
-                                 {Column::Text8, 1, ""},
-                                 {Column::Text8, 2, "0"},
-                                 {Column::Text8, 11, "-0.5"}}},
-                    FailureCase{"raw_tip_trim_beyond_range_empties_tip_and_butt",
-                                [](ClubSheet& s) {
-                                    s.set_text(Input::Text11, "1e400");
-                                    compute_trims(s);
-                                },
-                                {{Column::Text7, 0, "1"},
-                                 {Column::Text8, 0, "0"},
-                                 {Column::Text7, 2, ""},
-                                 {Column::Text8, 2, ""},
-                                 {Column::Text7, 11, ""}}},
-                    FailureCase{"remaining_shaft_beyond_the_single_range_empties_the_butt",
-                                [](ClubSheet& s) {
-                                    s.set_text(Input::Text9, "1e39");
-                                    compute_trims(s);
-                                },
-                                {{Column::Text7, 2, "2"}, {Column::Text8, 2, ""}},
-                                static_cast<float>(120.0 / 1e39)},
-                    FailureCase{"swing_moment_beyond_the_single_range",
-                                [](ClubSheet& s) {
-                                    set_row(s, 0, "1", "0", "0", "1e38");
-                                    compute_swing_weights(s);
-                                },
-                                {{Column::Text5, 0, ""}, {Column::Text5, 1, "D 0"}}},
-                    // A zero length holds the first moment at 0; the head's own moment
-                    // about the balance point is what leaves the single range.
-                    FailureCase{"swing_balance_moment_beyond_the_single_range",
-                                [](ClubSheet& s) {
-                                    set_row(s, 0, "0", "1e300", "0", "0");
-                                    compute_swing_weights(s);
-                                    compute_moi(s);
-                                },
-                                {{Column::Text5, 0, ""}, {Column::Text6, 0, "0"}}},
-                    FailureCase{"swing_hundredths_beyond_the_single_range",
-                                [](ClubSheet& s) {
-                                    set_row(s, 0, "1", "0", "0", "2e37");
-                                    compute_swing_weights(s);
-                                },
-                                {{Column::Text5, 0, ""}}},
-                    FailureCase{"swing_value_of_70_or_more_has_no_letter",
-                                [](ClubSheet& s) {
-                                    set_row(s, 0, "44", "240", "128", "50");
-                                    s.set_text(Column::Text5, 0, "C 9.2");
-                                    compute_swing_weights(s);
-                                    compute_moi(s);
-                                },
-                                {{Column::Text5, 0, ""}, {Column::Text6, 0, "547242.666666667"}}},
-                    FailureCase{"moi_beyond_the_double_range",
-                                [](ClubSheet& s) {
-                                    set_row(s, 0, "1e200", "229", "120", "50");
-                                    compute_moi(s);
-                                },
-                                {{Column::Text6, 0, ""}, {Column::Text6, 1, "429848.875"}}}),
+    testing::Values(
+        FailureCase{"empty_raw_shaft_length_gives_no_weight_per_inch",
+                    [](ClubSheet& s) {
+                        s.set_text(Input::Text9, "");
+                        fill_shaft_weights(s, 1);
+                    },
+                    {{Column::Text3, 0, "0"}, {Column::Text3, 11, "0"}},
+                    0.0f},
+        FailureCase{"zero_over_zero_gives_no_weight_per_inch",
+                    [](ClubSheet& s) {
+                        s.set_text(Input::Text9, "0");
+                        s.set_text(Input::Text10, "0");
+                    },
+                    {},
+                    0.0f},
+        FailureCase{"weight_per_inch_beyond_the_single_range",
+                    [](ClubSheet& s) { s.set_text(Input::Text9, "1e-40"); },
+                    {},
+                    0.0f},
+        FailureCase{"weight_per_inch_beyond_the_double_range",
+                    [](ClubSheet& s) {
+                        s.set_text(Input::Text9, "1e-300");
+                        s.set_text(Input::Text10, "1e300");
+                    },
+                    {},
+                    0.0f},
+        FailureCase{
+            "club_length_with_a_unit_has_no_shaft_weight",
+            [](ClubSheet& s) {
+                switch_off(s, Button::Command4);
+                s.set_text(Column::Text1, 3, "38in");
+                fill_shaft_weights(s, 1);
+            },
+            {{Column::Text3, 2, "114.14"}, {Column::Text3, 3, ""}, {Column::Text3, 4, "111.21"}}},
+        FailureCase{"length_beyond_the_single_range",
+                    [](ClubSheet& s) {
+                        s.set_text(Column::Text1, 0, "1e39");
+                        recalculate(s);
+                    },
+                    {{Column::Text1, 1, "1E+39"},
+                     {Column::Text1, 11, "1E+39"},
+                     {Column::Text3, 0, ""},
+                     {Column::Text3, 11, ""},
+                     {Column::Text5, 0, ""},
+                     {Column::Text6, 0, "2.29E+80"},
+                     {Column::Text8, 2, "-1E+39"}}},
+        // The row below reads the emptied cell as 0 and goes on from there.
+        FailureCase{"length_beyond_the_double_range",
+                    [](ClubSheet& s) {
+                        s.set_text(Column::Text1, 0, "1e400");
+                        recalculate(s);
+                    },
+                    {{Column::Text1, 0, "1e400"},
+                     {Column::Text1, 1, ""},
+                     {Column::Text1, 2, "-0.5"},
+                     {Column::Text1, 8, "-3.5"},
+                     {Column::Text1, 9, "-3.5"},
+                     {Column::Text3, 0, ""},
+                     {Column::Text3, 1, ""},
+                     {Column::Text3, 2, "-1.46"},
+                     {Column::Text5, 0, ""},
+                     {Column::Text6, 0, ""},
+                     {Column::Text6, 1, "0"}}},
+        FailureCase{"head_weight_sum_beyond_the_double_range_every_other_row",
+                    [](ClubSheet& s) {
+                        s.set_text(Input::Text14, "1e308");
+                        s.set_text(Column::Text2, 0, "1.7e308");
+                    },
+                    {{Column::Text2, 1, ""},
+                     {Column::Text2, 2, "1E+308"},
+                     {Column::Text2, 3, ""},
+                     {Column::Text2, 4, "1E+308"}}},
+        // No failure at all: the largest double plus a step is the largest
+        // double again, written rounded up past the range as
+        // 1.79769313486232E+308, and each row below must read that back.
+        FailureCase{"largest_head_weight_is_read_back_by_the_rows_below",
+                    [](ClubSheet& s) { s.set_text(Column::Text2, 0, "1.7976931348623157e308"); },
+                    {{Column::Text2, 1, "1.79769313486232E+308"},
+                     {Column::Text2, 2, "1.79769313486232E+308"},
+                     {Column::Text2, 11, "1.79769313486232E+308"}}},
+        FailureCase{"empty_length_difference_with_set_start_1",
+                    [](ClubSheet& s) {
+                        s.set_text(Input::Text16, "");
+                        cycle_set_start(s);
+                        compute_trims(s);
+                    },
+                    {{Column::Text7, 0, "1"},
+                     {Column::Text8, 0, ""},
+                     {Column::Text7, 1, "1.5"},
+                     {Column::Text8, 1, ""},
+                     {Column::Text8, 2, "0"},
+                     {Column::Text8, 11, "-0.5"}}},
+        FailureCase{"raw_tip_trim_beyond_range_empties_tip_and_butt",
+                    [](ClubSheet& s) {
+                        s.set_text(Input::Text11, "1e400");
+                        compute_trims(s);
+                    },
+                    {{Column::Text7, 0, "1"},
+                     {Column::Text8, 0, "0"},
+                     {Column::Text7, 2, ""},
+                     {Column::Text8, 2, ""},
+                     {Column::Text7, 11, ""}}},
+        FailureCase{"remaining_shaft_beyond_the_single_range_empties_the_butt",
+                    [](ClubSheet& s) {
+                        s.set_text(Input::Text9, "1e39");
+                        compute_trims(s);
+                    },
+                    {{Column::Text7, 2, "2"}, {Column::Text8, 2, ""}},
+                    static_cast<float>(120.0 / 1e39)},
+        FailureCase{"swing_moment_beyond_the_single_range",
+                    [](ClubSheet& s) {
+                        set_row(s, 0, "1", "0", "0", "1e38");
+                        compute_swing_weights(s);
+                    },
+                    {{Column::Text5, 0, ""}, {Column::Text5, 1, "D 0"}}},
+        // A zero length holds the first moment at 0; the head's own moment
+        // about the balance point is what leaves the single range.
+        FailureCase{"swing_balance_moment_beyond_the_single_range",
+                    [](ClubSheet& s) {
+                        set_row(s, 0, "0", "1e300", "0", "0");
+                        compute_swing_weights(s);
+                        compute_moi(s);
+                    },
+                    {{Column::Text5, 0, ""}, {Column::Text6, 0, "0"}}},
+        FailureCase{"swing_hundredths_beyond_the_single_range",
+                    [](ClubSheet& s) {
+                        set_row(s, 0, "1", "0", "0", "2e37");
+                        compute_swing_weights(s);
+                    },
+                    {{Column::Text5, 0, ""}}},
+        FailureCase{"swing_value_of_70_or_more_has_no_letter",
+                    [](ClubSheet& s) {
+                        set_row(s, 0, "44", "240", "128", "50");
+                        s.set_text(Column::Text5, 0, "C 9.2");
+                        compute_swing_weights(s);
+                        compute_moi(s);
+                    },
+                    {{Column::Text5, 0, ""}, {Column::Text6, 0, "547242.666666667"}}},
+        FailureCase{"moi_beyond_the_double_range",
+                    [](ClubSheet& s) {
+                        set_row(s, 0, "1e200", "229", "120", "50");
+                        compute_moi(s);
+                    },
+                    {{Column::Text6, 0, ""}, {Column::Text6, 1, "429848.875"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A text beyond the double range is no number even to the lenient reading: every step

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "nesting_depth.h"
 #include "sheet.h"
 #include "sheet_recorder.h"
 
@@ -21,7 +22,7 @@ class Notifications : public testing::Test {
 protected:
     void SetUp() override { sheet.set_observer(&recorder); }
 
-    ClubSheet sheet;
+    ClubSheet sheet{change_bindings()};
     SheetRecorder recorder;
 };
 
@@ -84,7 +85,7 @@ class EditRuns : public testing::TestWithParam<EditCase> {};
 
 TEST_P(EditRuns, TheBoundOperationOnce)
 {
-    ClubSheet sheet;
+    ClubSheet sheet{change_bindings()};
     SheetRecorder recorder;
     sheet.set_observer(&recorder);
     GetParam().edit(sheet);
@@ -213,13 +214,36 @@ TEST(NestedNotifications, RunInsideTheWriteThatRaisedThem)
         ClubSheet& sheet;
         std::vector<std::string> below_when_changed;
     };
-    ClubSheet sheet;
+    ClubSheet sheet{change_bindings()};
     DepthProbe probe(sheet);
     sheet.set_observer(&probe);
     sheet.set_text(Column::Text1, 0, "50");
     EXPECT_THAT(probe.below_when_changed,
                 ElementsAre("39", "38.5", "38", "37.5", "37", "36.5", "36"));
     EXPECT_EQ(sheet.text(Column::Text1, 9), "46");
+}
+
+// The counter the fuzz target checks the nesting bound with: the 1 iron's new length
+// reruns the length fill inside each of the eleven rows it changes, and the sheet ends
+// as one built with the program's own bindings does.
+TEST(NestedNotifications, AreCountedByTheNestingCounter)
+{
+    NestingCounter counter;
+    ClubSheet counted{counter};
+    ClubSheet plain{change_bindings()};
+    SheetRecorder counted_events;
+    SheetRecorder plain_events;
+    counted.set_observer(&counted_events);
+    plain.set_observer(&plain_events);
+    counted.set_text(Column::Text1, 0, "50");
+    plain.set_text(Column::Text1, 0, "50");
+
+    EXPECT_EQ(counted_events.events, plain_events.events);
+    EXPECT_EQ(counter.deepest(BoundOperation::fill_club_lengths), 12);
+    EXPECT_EQ(counter.depth(BoundOperation::fill_club_lengths), 0);
+    EXPECT_EQ(counter.deepest(BoundOperation::fill_shaft_weights), 0);
+    counter.reset_deepest();
+    EXPECT_EQ(counter.deepest(BoundOperation::fill_club_lengths), 0);
 }
 
 TEST(Defaults, LabelsNameRowsColumnsAndInputs)
@@ -236,9 +260,9 @@ TEST(Defaults, LabelsNameRowsColumnsAndInputs)
 // shaft weight fill writes real weights.
 TEST(Defaults, WeightPerInchOfTheDefaultRawShaft)
 {
-    ClubSheet sheet;
-    EXPECT_EQ(sheet.grams_per_inch, static_cast<float>(120.0 / 41.0));
-    EXPECT_EQ(sheet.temp, 0.0f);
+    ClubSheet sheet{change_bindings()};
+    EXPECT_EQ(sheet.grams_per_inch(), static_cast<float>(120.0 / 41.0));
+    EXPECT_EQ(sheet.temp(), 0.0f);
     sheet.set_text(Column::Text3, 0, "1");
     EXPECT_EQ(sheet.text(Column::Text3, 0), "117.07");
     EXPECT_EQ(sheet.text(Column::Text3, 11), "105.36");

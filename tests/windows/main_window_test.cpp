@@ -1,16 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window on the offscreen platform: its layout, what each edit and click does
-// to the sheet and to the boxes, and the tab order.
+// The main window on the offscreen platform: what each edit and click does to the sheet
+// and to the boxes. Its layout and tab order are main_window_layout_test.cpp's.
 
 #include "window_fixture.h"
 
-#include "fills.h"
-
 #include <QAction>
-#include <QFontInfo>
-#include <QFontMetrics>
-#include <QImage>
-#include <QLabel>
 #include <QMenuBar>
 #include <QtTest>
 
@@ -20,20 +14,8 @@
 
 using sheet::Button;
 using sheet::Column;
-using sheet::Input;
 
 namespace {
-
-const QColor teal(0, 128, 128);
-const QColor light_grey(224, 224, 224);
-const QColor aqua(0, 192, 192);
-const QColor blue(0, 0, 255);
-
-// Places in pixels at 96 dpi from the top-left corner of the client area.
-QRect cell_rect(int column, int row)
-{
-    return {256 + 48 * column, 32 + 24 * row, 41, 25};
-}
 
 void type_over_selection(QWidget* box, const QString& text)
 {
@@ -49,14 +31,7 @@ class MainWindowTest : public QObject {
 private slots:
     void initTestCase() { windows::apply_application_look(); }
 
-    void the_window_frame();
-    void widget_places_colours_and_captions_data();
-    void widget_places_colours_and_captions();
-    void colours_are_painted_flat_data();
-    void colours_are_painted_flat();
-    void fonts_resolve_and_every_caption_shows_whole();
     void start_shows_the_defaults_and_runs_nothing();
-    void tab_order_goes_once_around_the_cycle();
 
     void each_keystroke_is_a_whole_update();
     void deleting_the_whole_text_hands_over_the_empty_text();
@@ -71,207 +46,9 @@ private slots:
     void about_leaves_the_sheet_alone_and_edits_still_work();
 };
 
-void MainWindowTest::the_window_frame()
-{
-    ShownWindow shown;
-    QCOMPARE(shown.window.windowTitle(), QStringLiteral("KORVANE"));
-    QCOMPARE(shown.window.objectName(), QStringLiteral("Form1"));
-    QCOMPARE(shown.client()->size(), QSize(631, 366));
-
-    const Qt::WindowFlags flags = shown.window.windowFlags();
-    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
-    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    QCOMPARE(shown.window.minimumSize(), shown.window.maximumSize());
-    QCOMPARE(shown.window.size(), QSize(631, shown.window.menuBar()->height() + 366));
-    // The client area's corner stands where the layout puts it on the screen.
-    QCOMPARE(shown.client()->mapToGlobal(QPoint(0, 0)), QPoint(6, 47));
-
-    const QList<QAction*> commands = shown.window.menuBar()->actions();
-    QCOMPARE(commands.size(), 2);
-    QCOMPARE(commands[0]->text(), QStringLiteral("PRINT"));
-    QCOMPARE(commands[0]->objectName(), QStringLiteral("PRINT"));
-    QCOMPARE(commands[1]->text(), QStringLiteral("ABOUT"));
-    QCOMPARE(commands[1]->objectName(), QStringLiteral("about"));
-    for (const QAction* command : commands) {
-        QCOMPARE(command->menu(), nullptr);
-        QVERIFY(command->shortcut().isEmpty());
-    }
-}
-
-void MainWindowTest::widget_places_colours_and_captions_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("place");
-    QTest::addColumn<int>("role");
-    QTest::addColumn<QColor>("colour");
-    QTest::addColumn<QString>("caption");
-    const int base = QPalette::Base;
-    const int window = QPalette::Window;
-    const int button = QPalette::Button;
-
-    const QStringList headers = {"club length",  "head weight", "shaft weight", "grip weight",
-                                 "swing weight", "MOI",         "tip trim",     "butt trim"};
-    for (int column = 0; column < 8; ++column) {
-        const QString label = QStringLiteral("Label%1").arg(column + 2);
-        QTest::newRow(qPrintable(label + " heads column " + QString::number(column + 1)))
-            << label << QRect(256 + 48 * column, 0, 41, 33) << window << light_grey
-            << headers[column];
-        for (int row = 0; row < 12; ++row) {
-            const QString cell = QStringLiteral("Text%1(%2)").arg(column + 1).arg(row);
-            QTest::newRow(qPrintable("cell " + cell))
-                << cell << cell_rect(column, row) << base << light_grey << QString();
-        }
-    }
-
-    const QStringList clubs = {"1 IRON", "2 IRON", "3 IRON", "4 IRON", "5 IRON",     "6 IRON",
-                               "7 IRON", "8 IRON", "9 IRON", "WEDGE",  "SAND WEDGE", "LOB WEDGE"};
-    for (int row = 0; row < 12; ++row) {
-        const QString label = QStringLiteral("Label1(%1)").arg(row);
-        const int width = row == 11 ? 457 : 465;
-        QTest::newRow(qPrintable("row label " + clubs[row]))
-            << label << QRect(176, 32 + 24 * row, width, 17) << window << aqua << clubs[row];
-    }
-
-    struct InputRow {
-        const char* label;
-        const char* input;
-        int top;
-        const char* caption;
-    };
-    const InputRow input_rows[] = {
-        {"Label17", "Text16", 8, "CLUB LENGTH- SHAFT LENGTH DIFFERENCE "},
-        {"Label10", "Text9", 48, "RAW SHAFT LENGTH IN INCHES"},
-        {"Label11", "Text10", 88, "RAW SHAFT WEIGHT IN GRAMS"},
-        {"Label12", "Text11", 128, "RAW SHAFT TIP TRIM FOR FLEX IN INCHES"},
-        {"Label13", "Text12", 168, "CLUB TO CLUB LENGTH CHANGE IN INCHES"},
-        {"Label14", "Text13", 208, "CLUB TO CLUB TIP TRIM IN INCHES"},
-        {"Label15", "Text14", 248, "HEAD TO HEAD WEIGHT CHANGE IN GRAMS"},
-        {"Label16", "Text15", 288, "GRIP WEIGHT IN GRAMS"},
-    };
-    for (const InputRow& row : input_rows) {
-        QTest::newRow(qPrintable(QString("input label ") + row.label))
-            << QString(row.label) << QRect(0, row.top, 137, 25) << window << light_grey
-            << QString(row.caption);
-        QTest::newRow(qPrintable(QString("input ") + row.input))
-            << QString(row.input) << QRect(136, row.top, 33, 25) << base << aqua << QString();
-    }
-
-    const QColor button_grey = QApplication::palette().color(QPalette::Button);
-    QTest::newRow("shaft-weight switch below the raw shaft weight")
-        << "Command5" << QRect(136, 112, 33, 17) << button << button_grey << "ON";
-    QTest::newRow("length switch below the length change")
-        << "Command4" << QRect(136, 192, 33, 17) << button << button_grey << "ON";
-    QTest::newRow("head-weight switch below the head weight change")
-        << "Command6" << QRect(136, 272, 33, 17) << button << button_grey << "ON";
-    QTest::newRow("grip switch below the grip weight")
-        << "Command7" << QRect(136, 312, 33, 17) << button << button_grey << "ON";
-    QTest::newRow("trim direction across the panel")
-        << "Command3" << QRect(0, 232, 169, 17) << button << button_grey
-        << "1 IRON THRU LOB WEDGE TIP TRIM";
-    QTest::newRow("set start in blue") << "Command1" << QRect(264, 328, 169, 25) << button << blue
-                                       << "CALCULATE 3 IRON - LOB WEDGE";
-    QTest::newRow("CALCULATE") << "Command2" << QRect(456, 328, 169, 25) << button << button_grey
-                               << "CALCULATE";
-}
-
-void MainWindowTest::widget_places_colours_and_captions()
-{
-    QFETCH(QString, name);
-    QFETCH(QRect, place);
-    QFETCH(int, role);
-    QFETCH(QColor, colour);
-    QFETCH(QString, caption);
-
-    ShownWindow shown;
-    auto* widget = shown.client()->findChild<QWidget*>(name);
-    QVERIFY2(widget != nullptr, qPrintable(name));
-    QCOMPARE(widget->parentWidget(), shown.client());
-    QCOMPARE(widget->geometry(), place);
-    QCOMPARE(widget->palette().color(static_cast<QPalette::ColorRole>(role)), colour);
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        QCOMPARE(label->text(), caption);
-        QVERIFY(label->wordWrap());
-        QVERIFY(label->autoFillBackground());
-        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
-    } else if (auto* push = qobject_cast<QPushButton*>(widget)) {
-        QCOMPARE(push->text(), caption);
-        QVERIFY(!push->isDefault());
-        QVERIFY(!push->autoDefault());
-    } else {
-        auto* box = qobject_cast<QLineEdit*>(widget);
-        QVERIFY(box != nullptr);
-        QVERIFY(box->isEnabled());
-        QVERIFY(!box->isReadOnly());
-        QCOMPARE(box->maxLength(), windows::SheetBox::typed_length_limit);
-        QVERIFY(box->alignment().testFlag(Qt::AlignLeft));
-    }
-}
-
-void MainWindowTest::colours_are_painted_flat_data()
-{
-    QTest::addColumn<QPoint>("point");
-    QTest::addColumn<QColor>("colour");
-    // Points inside each widget's frame, clear of its caption.
-    QTest::newRow("window background below the panel") << QPoint(5, 360) << teal;
-    QTest::newRow("window background between two rows") << QPoint(298, 52) << teal;
-    QTest::newRow("cell, club length row 0") << QPoint(256 + 36, 32 + 4) << light_grey;
-    QTest::newRow("cell, butt trim row 11") << QPoint(592 + 30, 296 + 4) << light_grey;
-    QTest::newRow("input, raw shaft length") << QPoint(136 + 29, 48 + 4) << aqua;
-    QTest::newRow("header label, MOI") << QPoint(496 + 30, 25) << light_grey;
-    QTest::newRow("row label strip, LOB WEDGE") << QPoint(250, 296 + 13) << aqua;
-    QTest::newRow("set start button corner") << QPoint(264 + 4, 328 + 4) << blue;
-    QTest::newRow("set start button far corner") << QPoint(264 + 164, 328 + 20) << blue;
-}
-
-void MainWindowTest::colours_are_painted_flat()
-{
-    QFETCH(QPoint, point);
-    QFETCH(QColor, colour);
-    ShownWindow shown;
-    const QImage image = shown.client()->grab().toImage();
-    QCOMPARE(image.pixelColor(point), colour);
-}
-
-void MainWindowTest::fonts_resolve_and_every_caption_shows_whole()
-{
-    ShownWindow shown;
-    for (const Button small : {Button::Command1, Button::Command2, Button::Command3}) {
-        const QFont font = shown.window.button(small)->font();
-        QCOMPARE(font.family(), QStringLiteral("Small Fonts"));
-        QCOMPARE(font.pointSizeF(), 6.75);
-        QVERIFY(!font.bold() && !font.italic() && !font.underline() && !font.strikeOut());
-        // No such font on Linux: the request falls back to a real one at its size.
-        QVERIFY(QFontInfo(font).exactMatch() || !QFontInfo(font).family().isEmpty());
-    }
-
-    for (const QLabel* label : shown.client()->findChildren<QLabel*>()) {
-        const QFontMetrics metrics(label->font());
-        const QRect needed = metrics.boundingRect(QRect(0, 0, label->width(), 10'000),
-                                                  Qt::AlignLeft | Qt::TextWordWrap, label->text());
-        // The row labels show in the strip left of the cells.
-        const int visible_width = label->objectName().startsWith("Label1(") ? 80 : label->width();
-        QVERIFY2(needed.height() <= label->height() && needed.width() <= visible_width,
-                 qPrintable(label->objectName() + ": " + label->text()));
-    }
-
-    // Every caption a button can take, reached by cycling the selectors round.
-    for (int click = 0; click < 3; ++click) {
-        for (const Button button : all_buttons) {
-            QPushButton* push = shown.window.button(button);
-            const int room = push->width() - 4;  // the bevel on each side
-            QVERIFY2(QFontMetrics(push->font()).horizontalAdvance(push->text()) <= room,
-                     qPrintable(push->text()));
-        }
-        QTest::mouseClick(shown.window.button(Button::Command1), Qt::LeftButton);
-        QTest::mouseClick(shown.window.button(Button::Command3), Qt::LeftButton);
-    }
-}
-
 void MainWindowTest::start_shows_the_defaults_and_runs_nothing()
 {
-    const sheet::ClubSheet defaults;
+    const sheet::ClubSheet defaults(sheet::change_bindings());
     ShownWindow shown;
     expect_window_shows_sheet(shown);
     for (const Column column : all_columns) {
@@ -279,60 +56,10 @@ void MainWindowTest::start_shows_the_defaults_and_runs_nothing()
             QCOMPARE(shown.sheet.text(column, row), defaults.text(column, row));
         }
     }
-    QCOMPARE(shown.sheet.grams_per_inch, defaults.grams_per_inch);
-    QCOMPARE(shown.sheet.temp, defaults.temp);
+    QCOMPARE(shown.sheet.grams_per_inch(), defaults.grams_per_inch());
+    QCOMPARE(shown.sheet.temp(), defaults.temp());
     QCOMPARE(QApplication::focusWidget(), shown.cell(Column::Text1, 0));
     QCOMPARE(shown.window.about_window(), nullptr);
-}
-
-void MainWindowTest::tab_order_goes_once_around_the_cycle()
-{
-    QStringList expected;
-    const auto cells_of = [&](int column, int first_row) {
-        for (int row = first_row; row < 12; ++row) {
-            expected << QStringLiteral("Text%1(%2)").arg(column).arg(row);
-        }
-    };
-    cells_of(1, 0);
-    for (int column = 2; column <= 8; ++column) {
-        expected << QStringLiteral("Text%1(0)").arg(column);
-    }
-    cells_of(2, 1);
-    cells_of(3, 1);
-    cells_of(4, 1);
-    cells_of(5, 2);
-    cells_of(6, 1);
-    cells_of(7, 1);
-    cells_of(8, 1);
-    expected << "Text9"
-             << "Text10"
-             << "Text11"
-             << "Text12"
-             << "Text13"
-             << "Text14"
-             << "Text15"
-             << "Command1"
-             << "Command2"
-             << "Command3"
-             << "Text5(1)"
-             << "Text16"
-             << "Command4"
-             << "Command5"
-             << "Command6"
-             << "Command7";
-    QCOMPARE(expected.size(), 8 * 12 + 8 + 7);
-
-    ShownWindow shown;
-    QStringList visited;
-    for (int step = 0; step < expected.size(); ++step) {
-        visited << QApplication::focusWidget()->objectName();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-    QCOMPARE(visited, expected);
-    // Tab from the grip switch comes back to the start; Shift+Tab goes back round.
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text1(0)"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Command7"));
 }
 
 void MainWindowTest::each_keystroke_is_a_whole_update()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "application_look.h"
+#include "bindings.h"
 #include "club_sheet.h"
 #include "main_window.h"
 #include "sheet_box.h"
@@ -16,7 +17,7 @@
 // One sheet with its defaults and the main window over it, shown and active, as the
 // program starts.
 struct ShownWindow {
-    sheet::ClubSheet sheet;
+    sheet::ClubSheet sheet{sheet::change_bindings()};
     windows::MainWindow window{sheet};
 
     ShownWindow()

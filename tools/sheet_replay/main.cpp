@@ -1,14 +1,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // sheet_replay [FILE]: drives one fresh club sheet with a scenario file (or standard
 // input, also for "-"). Exit status 0 when every expectation held, 1 when one failed,
-// 2 when the scenario is malformed or cannot be read.
+// 2 when the scenario is malformed or cannot be read, or the output cannot be written;
+// then a message on standard error names the file and the reason.
 
+#include "fd_output.h"
 #include "scenario.h"
+#include "scenario_file.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <exception>
 #include <iostream>
-#include <iterator>
+#include <ostream>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int fail(const std::string& message)
+{
+    std::cerr << "sheet_replay: " << message << "\n";
+    return 2;
+}
+
+int replay_from(int descriptor, const std::string& name)
+{
+    const scenario::ScenarioText scenario =
+        scenario::read_scenario([descriptor](char* buffer, std::size_t size) {
+            for (;;) {
+                const ssize_t count = ::read(descriptor, buffer, size);
+                if (count >= 0) {
+                    return scenario::Chunk{static_cast<std::size_t>(count), 0};
+                }
+                if (errno != EINTR) {
+                    return scenario::Chunk{0, errno};
+                }
+            }
+        });
+    if (!scenario.failure.empty()) {
+        return fail("cannot read " + name + ": " + scenario.failure);
+    }
+    scenario::FdOutput output_buffer(STDOUT_FILENO);
+    std::ostream output(&output_buffer);
+    const int status = scenario::replay(scenario.text, output, std::cerr);
+    output.flush();
+    if (output_buffer.error() != 0) {
+        return fail(std::string("cannot write standard output: ") +
+                    std::strerror(output_buffer.error()));
+    }
+    return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,22 +63,20 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string path = argc == 2 ? argv[1] : "-";
-    std::string text;
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            std::cerr << "sheet_replay: cannot open " << path << "\n";
-            return 2;
+    const std::string name = path == "-" ? "standard input" : path;
+    try {
+        if (path == "-") {
+            return replay_from(STDIN_FILENO, name);
         }
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        if (file.bad()) {
-            std::cerr << "sheet_replay: cannot read " << path << "\n";
-            return 2;
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) {
+            return fail("cannot open " + path + ": " + std::strerror(errno));
         }
+        const int status = replay_from(descriptor, path);
+        ::close(descriptor);
+        return status;
+    } catch (const std::exception& error) {
+        // Whatever the file held, the run ends with a status and a reason.
+        return fail(name + ": " + error.what());
     }
-    const int status = scenario::replay(text, std::cout, std::cerr);
-    std::cout.flush();
-    return status;
 }

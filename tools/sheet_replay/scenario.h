@@ -11,12 +11,14 @@
 //   dump                       every text, caption and tag, and grams_per_inch
 //
 // Texts are JSON string literals; fields are separated by one blank; blank lines and
-// lines starting with # are ignored. The whole file is checked before anything runs.
+// lines starting with # are ignored. Lines end in a line feed alone: a carriage return
+// before it, or a UTF-8 byte order mark at the start of the file, makes the line
+// malformed. The whole file is checked before anything runs.
 
+#include "bindings.h"
 #include "club_sheet.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -30,22 +32,6 @@ struct Cell {
     int row;
 };
 using TextBox = std::variant<Cell, sheet::Input>;
-
-enum class Operation : std::uint8_t {
-    update_grams_per_inch,
-    fill_club_lengths,
-    fill_head_weights,
-    fill_shaft_weights,
-    fill_grip_weights,
-    copy_first_grip,
-    compute_trims,
-    compute_swing_weights,
-    compute_moi,
-    recalculate,
-    cycle_trim_direction,
-    cycle_set_start,
-    toggle_fill_switch,
-};
 
 struct SetText {
     TextBox box;
@@ -63,9 +49,8 @@ struct Click {
     sheet::Button button;
 };
 struct Call {
-    Operation operation;
-    std::int16_t row = 1;
-    sheet::Button fill_switch = sheet::Button::Command4;  // toggle_fill_switch only
+    sheet::Operation operation;
+    sheet::CallArguments arguments;
 };
 struct ExpectText {
     TextBox box;
@@ -105,6 +90,9 @@ struct Parsed {
 // Returns true when every expectation held.
 bool run_steps(const std::vector<Step>& steps, sheet::ClubSheet& sheet, std::ostream& out,
                std::ostream& errors);
+
+// The name a scenario gives the box: "Text1[3]" or "Text9".
+[[nodiscard]] std::string box_name(const TextBox& box);
 
 // The whole state, one line per text box, then the buttons, grams_per_inch and "end".
 void dump(const sheet::ClubSheet& sheet, std::ostream& out);

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scenario.h"
+
+#include "json_text.h"
+
+#include <charconv>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <variant>
+
+namespace scenario {
+
+using sheet::Button;
+using sheet::ClubSheet;
+using sheet::Column;
+using sheet::Input;
+
+std::string box_name(const TextBox& box)
+{
+    if (const Cell* cell = std::get_if<Cell>(&box)) {
+        return sheet::cell_name(cell->column, cell->row);
+    }
+    return std::string(sheet::control_name(std::get<Input>(box)));
+}
+
+std::string grams_per_inch_text(const ClubSheet& sheet)
+{
+    // %.9g is enough digits to tell any two singles apart; to_chars writes it as C's
+    // printf does in the C locale.
+    char buffer[32];
+    const auto [end, error] =
+        std::to_chars(std::begin(buffer), std::end(buffer), double{sheet.grams_per_inch()},
+                      std::chars_format::general, 9);
+    return std::string(buffer, error == std::errc{} ? end : buffer);
+}
+
+void dump(const ClubSheet& sheet, std::ostream& out)
+{
+    std::ostringstream lines;
+    for (std::size_t column = 0; column < sheet::column_count; ++column) {
+        for (int row = 0; row < sheet::row_count; ++row) {
+            const Cell cell{static_cast<Column>(column), row};
+            lines << box_name(cell) << " " << write_json_string(sheet.text(cell.column, cell.row))
+                  << "\n";
+        }
+    }
+    for (std::size_t input = 0; input < sheet::input_count; ++input) {
+        const auto box = static_cast<Input>(input);
+        lines << sheet::control_name(box) << " " << write_json_string(sheet.text(box)) << "\n";
+    }
+    for (std::size_t index = 0; index < sheet::button_count; ++index) {
+        const auto button = static_cast<Button>(index);
+        lines << sheet::control_name(button) << " " << write_json_string(sheet.caption(button))
+              << " " << write_json_string(sheet.tag(button)) << "\n";
+    }
+    lines << "grams_per_inch " << grams_per_inch_text(sheet) << "\nend\n";
+    out << lines.str();
+}
+
+}  // namespace scenario
