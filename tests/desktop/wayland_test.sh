@@ -110,7 +110,7 @@ wait_until() {
   done
 }
 
-# --- the compositor ----------------------------------------------------------------------
+# The compositor.
 
 socket=wayland-0
 weston_listens() {
@@ -131,7 +131,7 @@ if [ "$mode" = x_display_too ]; then
   x_server_start "$run" "$server_timeout" || die "no X server for the program"
 fi
 
-# --- the program -------------------------------------------------------------------------
+# The program.
 
 case $mode in
   wayland_display) export WAYLAND_DISPLAY=$socket ;;

@@ -89,15 +89,13 @@ run=$(mktemp -d "$artifacts/run.XXXXXX") || die "cannot make a directory in $art
 export XDG_RUNTIME_DIR=$run/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR" || die "cannot make $XDG_RUNTIME_DIR"
 
-# --- the X server ------------------------------------------------------------------------
-
 x_server_start "$run" "$server_timeout" || die "no X server to run the program on"
 display_ready=yes
 
 # shellcheck source=tests/desktop/x_server_screen.sh
 . "$here/x_server_screen.sh"
 
-# --- without a window manager: what the window paints, and what typing does -------------
+# Without a window manager: what the window paints, and what typing does.
 
 # The colours of the window: its background, and the fills of a cell, of an input and of
 # the set-start button. A fill is looked at on its first and its last pixel inside the
@@ -187,7 +185,7 @@ run_bare() {
   fi
 }
 
-# --- under jwm: what the window manager makes of the window ------------------------------
+# Under jwm: what the window manager makes of the window.
 
 # Whether jwm has taken over the screen: it names itself on the root window then.
 jwm_manages() {
