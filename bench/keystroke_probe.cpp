@@ -43,6 +43,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -250,10 +251,13 @@ int main(int argc, char* argv[])
     if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window)) {
         fail("the main window was not shown and activated");
     }
-    auto* length = window.findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
-    const auto* last_cell = window.findChild<QLineEdit*>(QStringLiteral("Text1(11)"));
+    const std::string length_name = sheet::cell_object_name(sheet::Column::Text1, 0);
+    const std::string last_cell_name =
+        sheet::cell_object_name(sheet::Column::Text1, sheet::row_count - 1);
+    auto* length = window.findChild<QLineEdit*>(QString::fromStdString(length_name));
+    const auto* last_cell = window.findChild<QLineEdit*>(QString::fromStdString(last_cell_name));
     if (length == nullptr || last_cell == nullptr) {
-        fail("no box Text1(0) or Text1(11)");
+        fail(("no box " + length_name + " or " + last_cell_name).c_str());
     }
     if (!length->hasFocus()) {
         fail("the club length of the 1 iron does not have the focus at start");
@@ -276,9 +280,9 @@ int main(int argc, char* argv[])
         QTest::qWait(pause_between_keys_ms);
     }
 
-    std::printf("Keystroke to screen: Text1(0), length fill ON, rows 1 to 11 refilled; "
+    std::printf("Keystroke to screen: %s, length fill ON, rows 1 to 11 refilled; "
                 "%d keystrokes\n",
-                keystrokes);
+                length_name.c_str(), keystrokes);
     std::printf("  %-34s %9s %9s %9s\n", "microseconds", "median", "p90", "max");
     print_row("key delivered: cascade, new texts", samples, &Sample::handled_us);
     print_row("event loop until the repaint", samples, &Sample::waited_us);

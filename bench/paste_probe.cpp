@@ -185,8 +185,8 @@ int own_clipboard(int argc, char* argv[])
 }
 
 struct Target {
-    const char* box;        // where the paste goes
-    const char* last_cell;  // the last cell the paste changes
+    std::string box;        // where the paste goes, by its object name
+    std::string last_cell;  // the last cell the paste changes
     const char* caption;
     const char* short_text;  // what the user puts back
 };
@@ -210,12 +210,18 @@ int main(int argc, char* argv[])
     }
     const std::string where = argv[1];
     const Target target =
-        where == "length" ? Target{"Text1(0)", "Text1(11)", "club length, 1 iron", "40"}
-        : where == "grip" ? Target{"Text15", "Text4(11)", "GRIP WEIGHT IN GRAMS", "50"}
-                          : Target{};
+        where == "length"
+            ? Target{sheet::cell_object_name(sheet::Column::Text1, 0),
+                     sheet::cell_object_name(sheet::Column::Text1, sheet::row_count - 1),
+                     "club length, 1 iron", "40"}
+        : where == "grip"
+            ? Target{std::string(sheet::control_name(sheet::Input::Text15)),
+                     sheet::cell_object_name(sheet::Column::Text4, sheet::row_count - 1),
+                     "GRIP WEIGHT IN GRAMS", "50"}
+            : Target{};
     const int megabytes = std::atoi(argv[2]);
     const int pastes = argc == 4 ? std::atoi(argv[3]) : default_pastes;
-    if (target.box == nullptr || megabytes < 1 || megabytes > 100 || pastes < 1) {
+    if (target.box.empty() || megabytes < 1 || megabytes > 100 || pastes < 1) {
         fail("usage: paste_probe length|grip MEGABYTES [PASTES], 1 to 100 MB");
     }
     const windows::DisplayProbe display;
@@ -243,8 +249,8 @@ int main(int argc, char* argv[])
     if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window)) {
         fail("the main window was not shown and activated");
     }
-    auto* box = window.findChild<QLineEdit*>(QString::fromLatin1(target.box));
-    const auto* last_cell = window.findChild<QLineEdit*>(QString::fromLatin1(target.last_cell));
+    auto* box = window.findChild<QLineEdit*>(QString::fromStdString(target.box));
+    const auto* last_cell = window.findChild<QLineEdit*>(QString::fromStdString(target.last_cell));
     if (box == nullptr || last_cell == nullptr) {
         fail("a box of the probe is missing");
     }
@@ -294,7 +300,8 @@ int main(int argc, char* argv[])
     const double time_goal = megabytes <= 1 ? 0.5 : 4.0;
     const double time = median(times);
     std::printf("Paste %d MB into %s (%s), %d pastes, the box took the first %lld characters\n",
-                megabytes, target.box, target.caption, pastes, static_cast<long long>(kept));
+                megabytes, target.box.c_str(), target.caption, pastes,
+                static_cast<long long>(kept));
     std::printf("  %-44s %8.3f s\n", "paste to screen, median", time);
     std::printf("  %-44s %8.3f s\n", "paste to screen, slowest",
                 *std::max_element(times.begin(), times.end()));

@@ -17,7 +17,7 @@
 set -uo pipefail
 
 check_name=print_command
-artifact_files=(window-before-typing.png window-before-print.png printed.pdf printed.png
+kept_files=(window-before-typing.png window-before-print.png printed.pdf printed.png
   printed-typed-cell.png printed-typed-cell-on-screen.png)
 # shellcheck source=print_program.sh
 . "$(dirname "${BASH_SOURCE[0]}")/print_program.sh"

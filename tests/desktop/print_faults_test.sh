@@ -18,7 +18,7 @@
 set -uo pipefail
 
 check_name=print_faults
-artifact_files=()
+kept_files=()
 # shellcheck source=print_program.sh
 . "$(dirname "${BASH_SOURCE[0]}")/print_program.sh"
 

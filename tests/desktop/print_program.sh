@@ -3,7 +3,7 @@
 #
 # The real program on an X server of its own, printing on a print queue of its own
 # (print_queue.sh): what the print tests share. Source it after setting check_name and
-# artifact_files (the files of the run kept in the working directory), then:
+# kept_files (the files of the run kept in the working directory), then:
 #
 #   print_program_start PROGRAM   # the queue, the X server, the program, its window
 #   print_program_type_into 6 4 8888
@@ -52,38 +52,24 @@ display_ready=
 # Processes a test stopped with SIGSTOP: resumed on every way out.
 stopped_pids=()
 
-_print_program_cleanup() {
-  local status=$? file pid
-  # Once only, and to its end: a signal now (a second Ctrl-C, CTest giving up) would
-  # otherwise leave the servers running.
-  trap - EXIT
-  trap '' INT TERM HUP
+# shellcheck source=program_run.sh
+. "$here/program_run.sh"
+kept_files+=(cups-error_log)
+# shellcheck disable=SC2317  # run by the EXIT trap
+stop_helpers() {
+  local pid
+  # A stopped server cannot be stopped in turn: it would not act on the signal.
   for pid in "${stopped_pids[@]}"; do
     kill -CONT "$pid" 2>/dev/null
   done
-  # What the screen showed when something failed, before anything is stopped.
-  if [ "$status" -ne 0 ] && [ -n "$display_ready" ]; then
-    timeout 10 import -window root "$run/screen-at-failure.png" 2>>"$run/import.log"
-  fi
-  if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
-    wait "$program_pid"
-    say "the program had exited by itself, with status $?"
-    show_log "$run/program.log" "its output"
-  fi
-  x_server_stop_process "$program_pid" "$(basename "$program")"
   x_server_stop
   print_queue_stop
-  [ -n "$run" ] || exit "$status"
+}
+# shellcheck disable=SC2317  # run by the EXIT trap
+collect_files() {
   # The scheduler's log tells why a job gave no PDF.
   [ -e "$run/print_queue/log/error_log" ] && mv -f "$run/print_queue/log/error_log" "$run/cups-error_log"
-  # The artifacts of this run replace all those of the last one.
-  for file in "${artifact_files[@]}" screen-at-failure.png program.log xvfb.log import.log \
-    cups-error_log; do
-    rm -f "${artifacts:?}/$file"
-    [ -e "$run/$file" ] && mv -f "$run/$file" "$artifacts/"
-  done
-  rm -rf "$run"
-  exit "$status"
+  return 0
 }
 
 # print_program_start PROGRAM
@@ -111,9 +97,7 @@ print_program_start() {
   done
   [ ${#missing[@]} -eq 0 ] || die "missing ${missing[*]}; scripts/install-deps installs them"
 
-  trap _print_program_cleanup EXIT
-  trap 'say "interrupted"; exit 130' INT
-  trap 'say "terminated"; exit 143' TERM HUP
+  program_run_end_on_exit
 
   # What one run writes while it runs, so that a second run at the same moment has its
   # own. mktemp makes it 0700; the print filters, running as lp, must get in.

@@ -15,7 +15,8 @@
 #   display_ready  non-empty once the X server answers
 #   kept_files     the files of a run to keep, besides those this file writes
 # and defines stop_helpers, which stops whatever else it started (the X server among
-# them), and may define collect_files, which moves more of them into $run.
+# them), and may define collect_files STATUS, which moves more of them into $run and can
+# show a log when STATUS, the run's exit status, says it failed.
 
 # Run by the EXIT trap, over the variables the test sets.
 # shellcheck disable=SC2317,SC2154
@@ -39,7 +40,7 @@ _program_run_end() {
   stop_helpers
   [ -n "$run" ] || exit "$status"
   if declare -F collect_files >/dev/null; then
-    collect_files
+    collect_files "$status"
   fi
   # The artifacts of this run replace all those of the last one.
   for file in "${kept_files[@]}" screen-at-failure.png program.log xvfb.log import.log; do

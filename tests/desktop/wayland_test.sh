@@ -72,33 +72,26 @@ artifacts=$PWD
 run=
 weston_pid=
 program_pid=
+# No picture of the screen at a failure: the window is on Weston, where import cannot
+# look.
+display_ready=
 
-cleanup() {
-  local status=$? file
-  trap - EXIT
-  trap '' INT TERM HUP
-  if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
-    wait "$program_pid"
-    say "the program had exited by itself, with status $?"
-    show_log "$run/program.log" "its output"
-  fi
-  x_server_stop_process "$program_pid" "$(basename "$program")"
+# shellcheck source=program_run.sh
+. "$here/program_run.sh"
+kept_files=(screenshot.png weston.log screenshooter.log)
+# shellcheck disable=SC2317  # run by the EXIT trap
+stop_helpers() {
   x_server_stop_process "$weston_pid" weston
   x_server_stop
-  if [ "$status" -ne 0 ] && [ -n "$run" ]; then
+}
+# shellcheck disable=SC2317  # run by the EXIT trap
+collect_files() {
+  if [ "$1" -ne 0 ]; then
     show_log "$run/weston.log" "weston's log"
   fi
-  [ -n "$run" ] || exit "$status"
-  for file in screenshot.png program.log weston.log screenshooter.log xvfb.log; do
-    rm -f "${artifacts:?}/$file"
-    [ -e "$run/$file" ] && mv -f "$run/$file" "$artifacts/"
-  done
-  rm -rf "$run"
-  exit "$status"
+  return 0
 }
-trap cleanup EXIT
-trap 'say "interrupted"; exit 130' INT
-trap 'say "terminated"; exit 143' TERM HUP
+program_run_end_on_exit
 
 run=$(mktemp -d "$artifacts/run.XXXXXX") || die "cannot make a directory in $artifacts"
 # The compositor's socket goes into the runtime directory: one of the test's own keeps it
@@ -117,7 +110,7 @@ wait_until() {
   done
 }
 
-# --- the compositor ----------------------------------------------------------------------
+# The compositor.
 
 socket=wayland-0
 weston_listens() {
@@ -138,7 +131,7 @@ if [ "$mode" = x_display_too ]; then
   x_server_start "$run" "$server_timeout" || die "no X server for the program"
 fi
 
-# --- the program -------------------------------------------------------------------------
+# The program.
 
 case $mode in
   wayland_display) export WAYLAND_DISPLAY=$socket ;;

@@ -52,29 +52,17 @@ tile_pixel=4278222976
 artifacts=$PWD
 run=
 program_pid=
+# No picture of the screen at a failure: what is checked is a property, not pixels.
+display_ready=
 
-cleanup() {
-  local status=$? file
-  trap - EXIT
-  trap '' INT TERM HUP
-  if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
-    wait "$program_pid"
-    say "the program had exited by itself, with status $?"
-    show_log "$run/program.log" "its output"
-  fi
-  x_server_stop_process "$program_pid" "$(basename "$program")"
+# shellcheck source=program_run.sh
+. "$here/program_run.sh"
+kept_files=(window-icon.txt)
+# shellcheck disable=SC2317  # run by the EXIT trap
+stop_helpers() {
   x_server_stop
-  [ -n "$run" ] || exit "$status"
-  for file in window-icon.txt program.log xvfb.log; do
-    rm -f "${artifacts:?}/$file"
-    [ -e "$run/$file" ] && mv -f "$run/$file" "$artifacts/"
-  done
-  rm -rf "$run"
-  exit "$status"
 }
-trap cleanup EXIT
-trap 'say "interrupted"; exit 130' INT
-trap 'say "terminated"; exit 143' TERM HUP
+program_run_end_on_exit
 
 run=$(mktemp -d "$artifacts/run.XXXXXX") || die "cannot make a directory in $artifacts"
 export XDG_RUNTIME_DIR=$run/runtime

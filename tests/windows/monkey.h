@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The monkey of monkey_test.cpp: the user events it can make on the shown windows, the
+// seeded stream it draws them from, and the note of the event under way that a crash
+// leaves on the standard error.
+
+#include "window_fixture.h"
+
+#include "print_job.h"
+
+#include <QContextMenuEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QtTest>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+// The event under way, for a crash: AddressSanitizer, UndefinedBehaviorSanitizer and a
+// fatal signal end the process before any comparison could report it. Written before
+// each event; read only by the signal handler.
+inline std::array<char, 1024> event_under_way{};
+
+inline constexpr std::array fatal_signals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+inline std::array<struct sigaction, fatal_signals.size()> earlier_handlers{};
+
+extern "C" inline void tell_event_under_way(int signal)
+{
+    [[maybe_unused]] const ssize_t written =
+        ::write(STDERR_FILENO, event_under_way.data(), std::strlen(event_under_way.data()));
+    // Then the handler that was there before, QtTest's, which names the test function.
+    for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
+        if (fatal_signals[i] == signal) {
+            ::sigaction(signal, &earlier_handlers[i], nullptr);
+        }
+    }
+    ::raise(signal);
+}
+
+class CrashNote {
+public:
+    CrashNote()
+    {
+        struct sigaction action {};
+        action.sa_handler = tell_event_under_way;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
+            ::sigaction(fatal_signals[i], &action, &earlier_handlers[i]);
+        }
+    }
+    ~CrashNote()
+    {
+        for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
+            ::sigaction(fatal_signals[i], &earlier_handlers[i], nullptr);
+        }
+    }
+    CrashNote(const CrashNote&) = delete;
+    CrashNote& operator=(const CrashNote&) = delete;
+};
+
+inline QString name_of(const QObject* object)
+{
+    if (object == nullptr) {
+        return QStringLiteral("nothing");
+    }
+    const QWidget* widget = qobject_cast<const QWidget*>(object);
+    const QWidget* window = widget != nullptr ? widget->window() : nullptr;
+    if (window != nullptr && window != widget) {
+        return QStringLiteral("%1 in %2").arg(object->objectName(), window->objectName());
+    }
+    return object->objectName();
+}
+
+class Monkey;
+
+// One kind of event in the stream: how often it comes, relative to the others, and
+// whether it can happen at all as things stand (DONE needs the about window open).
+struct EventKind {
+    const char* name;
+    int weight;
+    bool (*possible)(const Monkey&);
+    void (*run)(Monkey&);
+};
+
+class Monkey {
+public:
+    Monkey(ShownWindow& shown, std::uint64_t seed, int event_count)
+        : shown_(shown), seed_(seed), event_count_(event_count), random_(seed)
+    {
+        for (const sheet::Column column : all_columns) {
+            for (int row = 0; row < sheet::row_count; ++row) {
+                boxes_.push_back(shown.cell(column, row));
+            }
+        }
+        for (const sheet::Input input : all_inputs) {
+            boxes_.push_back(shown.window.input_box(input));
+        }
+    }
+
+    // A whole number from 0 to count - 1. Drawn directly from the engine, whose output
+    // the standard fixes, so a seed gives the same stream with every standard library.
+    std::size_t pick(std::size_t count) { return static_cast<std::size_t>(random_() % count); }
+
+    void begin_event(int index, const EventKind& kind)
+    {
+        index_ = index;
+        description_ = QString::fromLatin1(kind.name);
+        write_crash_note();
+    }
+
+    // Adds what the event was aimed at, or what it carried, to its description.
+    void describe(const QString& detail)
+    {
+        description_ += QStringLiteral(": ") + detail;
+        write_crash_note();
+    }
+
+    [[nodiscard]] QString where() const
+    {
+        return QStringLiteral("event %1 of %2 (%3) of seed %4; repeat with KORVANE_MONKEY_SEED=%4")
+            .arg(index_)
+            .arg(event_count_)
+            .arg(description_)
+            .arg(seed_);
+    }
+
+    [[nodiscard]] QMessageBox* print_failure() const
+    {
+        auto* message = shown_.window.findChild<QMessageBox*>();
+        return message != nullptr && message->isVisible() ? message : nullptr;
+    }
+
+    [[nodiscard]] windows::AboutWindow* about() const
+    {
+        windows::AboutWindow* about = shown_.window.about_window();
+        return about != nullptr && about->isVisible() ? about : nullptr;
+    }
+
+    // Where a keystroke goes: to an open context menu, which holds the keyboard while it
+    // is open; otherwise to the widget with the keyboard focus, in whichever window is
+    // active; now and then straight to a box, focused or not, unless the message box
+    // blocks the main window.
+    QWidget* key_target()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            return popup;
+        }
+        if (print_failure() == nullptr && pick(10) == 0) {
+            return random_box();
+        }
+        if (QWidget* focus = QApplication::focusWidget()) {
+            return focus;
+        }
+        return shown_.window.focusWidget() != nullptr ? shown_.window.focusWidget()
+                                                      : &shown_.window;
+    }
+
+    QWidget* random_box() { return boxes_[pick(boxes_.size())]; }
+
+    [[nodiscard]] QPushButton* button(sheet::Button button) const
+    {
+        return shown_.window.button(button);
+    }
+
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = key_target();
+        describe(name_of(target));
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    void type(char character)
+    {
+        QWidget* target = key_target();
+        describe(QStringLiteral("'%1' into %2").arg(QLatin1Char(character)).arg(name_of(target)));
+        QTest::keyClick(target, character);
+    }
+
+    // A click as the user makes it (reach()); the toolkit keeps a click on a window the
+    // message box blocks from reaching it.
+    void click(QWidget* widget, QPoint position)
+    {
+        describe(
+            QStringLiteral("%1 at %2,%3").arg(name_of(widget)).arg(position.x()).arg(position.y()));
+        reach(widget, position);
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, position);
+    }
+
+    void click(QWidget* widget) { click(widget, widget->rect().center()); }
+
+    void double_click(QWidget* widget, QPoint position)
+    {
+        describe(
+            QStringLiteral("%1 at %2,%3").arg(name_of(widget)).arg(position.x()).arg(position.y()));
+        reach(widget, position);
+        QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, position);
+    }
+
+    // The right button opens the context menu at its press, as on X11. The toolkit's
+    // test events make no context menu event of it, so it is sent as the platform sends
+    // it, unless the message box blocks the window.
+    void right_click(QWidget* widget, QPoint position)
+    {
+        describe(
+            QStringLiteral("%1 at %2,%3").arg(name_of(widget)).arg(position.x()).arg(position.y()));
+        reach(widget, position);
+        QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, position);
+        if (print_failure() == nullptr) {
+            QContextMenuEvent opening(QContextMenuEvent::Mouse, position,
+                                      widget->mapToGlobal(position));
+            QApplication::sendEvent(widget, &opening);
+        }
+        QTest::mouseRelease(widget, Qt::RightButton, Qt::NoModifier, position);
+    }
+
+    QPoint random_point(const QWidget* widget)
+    {
+        return {static_cast<int>(pick(static_cast<std::size_t>(widget->width()))),
+                static_cast<int>(pick(static_cast<std::size_t>(widget->height())))};
+    }
+
+    void click_menu(int command)
+    {
+        QMenuBar* bar = shown_.window.menuBar();
+        click(bar, bar->actionGeometry(bar->actions().at(command)).center());
+    }
+
+    // What the event loop does between two events: paints, deletes the windows that
+    // were closed; and what a window manager does when the active window goes away: it
+    // gives the main window the focus again.
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        // The print system is asked off the window's thread; its answer (here always
+        // "no print system") opens the dialog a moment after PRINT.
+        windows::PrintJobs& printing = shown_.window.print_jobs();
+        QVERIFY(QTest::qWaitFor([&] { return !printing.busy() || printing.dialog() != nullptr; }));
+        if (QPrintDialog* dialog = printing.dialog()) {
+            dialog->reject();
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (QApplication::activeWindow() == nullptr) {
+            shown_.window.activateWindow();
+            QCoreApplication::processEvents();
+        }
+    }
+
+private:
+    // The mouse goes where it clicks: a context menu stays open at the release of the
+    // button that opened it only if the mouse has not moved since. A window manager that
+    // focuses on click activates the window, unless the message box holds it or a
+    // context menu is open, which the click closes.
+    void reach(QWidget* widget, QPoint position)
+    {
+        QCursor::setPos(widget->mapToGlobal(position));
+        if (print_failure() == nullptr && QApplication::activePopupWidget() == nullptr &&
+            !widget->window()->isActiveWindow()) {
+            widget->window()->activateWindow();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    void write_crash_note()
+    {
+        const QByteArray note =
+            QStringLiteral("\nThe program crashed at %1\n").arg(where()).toUtf8();
+        const std::size_t length = std::min<std::size_t>(note.size(), event_under_way.size() - 1);
+        std::memcpy(event_under_way.data(), note.constData(), length);
+        event_under_way[length] = '\0';
+    }
+
+    ShownWindow& shown_;
+    std::uint64_t seed_;
+    int event_count_;
+    std::mt19937_64 random_;
+    std::vector<windows::SheetBox*> boxes_;
+    int index_ = 0;
+    QString description_;
+};
