@@ -28,6 +28,7 @@
 #include "bindings.h"
 #include "club_sheet.h"
 #include "main_window.h"
+#include "window_probe.h"
 #include "x11_session.h"
 
 #include <QApplication>
@@ -50,6 +51,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using window_probe::fail;
+using window_probe::summarise;
+using window_probe::Summary;
 
 constexpr int default_keystrokes = 200;
 // Keystrokes run and thrown away first: the first paints of a box fill font and glyph
@@ -100,7 +104,7 @@ public:
         --depth_;
         if (outermost && watched_painted_ && !frame_.done) {
             frame_.flushed = Clock::now();
-            round_trip_to_server();
+            window_probe::round_trip_to_server();
             frame_.shown = Clock::now();
             frame_.began = began_;
             frame_.widgets_painted = painted_;
@@ -110,15 +114,6 @@ public:
     }
 
 private:
-    static void round_trip_to_server()
-    {
-        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* connection = x11->connection();
-        xcb_get_input_focus_reply_t* reply =
-            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-        std::free(reply);
-    }
-
     const QWidget* watched_ = nullptr;
     Frame frame_;
     int depth_ = 0;
@@ -139,13 +134,6 @@ struct Sample {
 double microseconds(Clock::duration duration)
 {
     return std::chrono::duration<double, std::micro>(duration).count();
-}
-
-// Fails the probe rather than reporting a figure for something that did not happen.
-[[noreturn]] void fail(const char* reason)
-{
-    std::fprintf(stderr, "keystroke_probe: %s\n", reason);
-    std::exit(1);
 }
 
 // Runs the event loop until the frame showing the watched widget has been flushed.
@@ -188,22 +176,6 @@ Sample type_key(PaintClock& application, QLineEdit& length, const QLineEdit& las
     };
 }
 
-struct Summary {
-    double median;
-    double p90;
-    double max;
-};
-
-Summary summarise(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-    // Nearest rank: the smallest value that at least 90 % of the keystrokes do not exceed.
-    const auto p90_rank = static_cast<std::size_t>(std::ceil(0.9 * static_cast<double>(n)));
-    return {median, values[std::max<std::size_t>(p90_rank, 1) - 1], values.back()};
-}
-
 template <typename Field>
 void print_row(const char* name, const std::vector<Sample>& samples, Field field)
 {
@@ -216,24 +188,13 @@ void print_row(const char* name, const std::vector<Sample>& samples, Field field
     std::printf("  %-34s %9.0f %9.0f %9.0f\n", name, summary.median, summary.p90, summary.max);
 }
 
-int parse_keystrokes(int argc, char* argv[])
-{
-    if (argc < 2) {
-        return default_keystrokes;
-    }
-    char* end = nullptr;
-    const long count = std::strtol(argv[1], &end, 10);
-    if (*end != '\0' || count < 1 || count > 100'000) {
-        fail("usage: keystroke_probe [KEYSTROKES], 1 to 100000");
-    }
-    return static_cast<int>(count);
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    const int keystrokes = parse_keystrokes(argc, argv);
+    const int keystrokes =
+        window_probe::count_argument(argc, argv, default_keystrokes, 100'000,
+                                     "usage: keystroke_probe [KEYSTROKES], 1 to 100000");
     const windows::DisplayProbe display;
     if (!display.display_available()) {
         fail("no display");
@@ -246,11 +207,7 @@ int main(int argc, char* argv[])
 
     sheet::ClubSheet sheet(sheet::change_bindings());
     windows::MainWindow window(sheet);
-    window.show();
-    window.activateWindow();
-    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window)) {
-        fail("the main window was not shown and activated");
-    }
+    window_probe::show_and_activate(window);
     const std::string length_name = sheet::cell_object_name(sheet::Column::Text1, 0);
     const std::string last_cell_name =
         sheet::cell_object_name(sheet::Column::Text1, sheet::row_count - 1);

@@ -25,6 +25,7 @@
 #include "bindings.h"
 #include "club_sheet.h"
 #include "main_window.h"
+#include "window_probe.h"
 #include "x11_session.h"
 
 #include <QApplication>
@@ -48,18 +49,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using window_probe::fail;
 
 constexpr int default_pastes = 3;
 constexpr int frame_timeout_ms = 30'000;
 // Time for the deferred work of the toolkit (deletions, the caret's blink) to settle
 // before the memory is read.
 constexpr int settle_ms = 300;
-
-[[noreturn]] void fail(const char* reason)
-{
-    std::fprintf(stderr, "paste_probe: %s\n", reason);
-    std::exit(1);
-}
 
 // A number whose digits go on far beyond what decides a double, as a wrong clipboard
 // from a data file or a log might hold.
@@ -144,15 +140,6 @@ private:
     int depth_ = 0;
 };
 
-// The X server handles requests in order: once it answers this one, it has taken every
-// image sent before it.
-void round_trip_to_server()
-{
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11->connection();
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
 void wait_for_frame(const PaintClock& application)
 {
     QTimer timeout;
@@ -164,7 +151,7 @@ void wait_for_frame(const PaintClock& application)
         }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    round_trip_to_server();
+    window_probe::round_trip_to_server();
 }
 
 void replace_text(QLineEdit& box, const char* text)
@@ -244,11 +231,7 @@ int main(int argc, char* argv[])
 
     sheet::ClubSheet sheet(sheet::change_bindings());
     windows::MainWindow window(sheet);
-    window.show();
-    window.activateWindow();
-    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window)) {
-        fail("the main window was not shown and activated");
-    }
+    window_probe::show_and_activate(window);
     auto* box = window.findChild<QLineEdit*>(QString::fromStdString(target.box));
     const auto* last_cell = window.findChild<QLineEdit*>(QString::fromStdString(target.last_cell));
     if (box == nullptr || last_cell == nullptr) {

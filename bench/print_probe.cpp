@@ -19,6 +19,7 @@
 #include "main_window.h"
 #include "print_job.h"
 #include "printing.h"
+#include "window_probe.h"
 #include "x11_session.h"
 
 #include <QApplication>
@@ -38,36 +39,18 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using window_probe::fail;
+using window_probe::summarise;
+using window_probe::Summary;
 
 constexpr int default_clicks = 50;
 constexpr int warm_up_clicks = 3;
 constexpr int page_resolution = 300;
 constexpr double budget_ms = 100.0;
 
-[[noreturn]] void fail(const char* reason)
-{
-    std::fprintf(stderr, "print_probe: %s\n", reason);
-    std::exit(1);
-}
-
 double milliseconds(Clock::duration duration)
 {
     return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-struct Summary {
-    double median;
-    double p90;
-    double max;
-};
-
-Summary summarise(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-    const auto p90_rank = static_cast<std::size_t>(std::ceil(0.9 * static_cast<double>(n)));
-    return {median, values[std::max<std::size_t>(p90_rank, 1) - 1], values.back()};
 }
 
 void print_row(const char* name, const std::vector<double>& values)
@@ -85,24 +68,12 @@ QPrintDialog* wait_for_dialog(windows::PrintJobs& jobs)
     return jobs.dialog();
 }
 
-int parse_clicks(int argc, char* argv[])
-{
-    if (argc < 2) {
-        return default_clicks;
-    }
-    char* end = nullptr;
-    const long count = std::strtol(argv[1], &end, 10);
-    if (*end != '\0' || count < 1 || count > 10'000) {
-        fail("usage: print_probe [CLICKS], 1 to 10000");
-    }
-    return static_cast<int>(count);
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    const int clicks = parse_clicks(argc, argv);
+    const int clicks = window_probe::count_argument(argc, argv, default_clicks, 10'000,
+                                                    "usage: print_probe [CLICKS], 1 to 10000");
     const windows::DisplayProbe display;
     if (!display.display_available()) {
         fail("no display");
@@ -111,11 +82,7 @@ int main(int argc, char* argv[])
     windows::apply_application_look();
     sheet::ClubSheet sheet(sheet::change_bindings());
     windows::MainWindow window(sheet);
-    window.show();
-    window.activateWindow();
-    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window)) {
-        fail("the main window was not shown and activated");
-    }
+    window_probe::show_and_activate(window);
     QMenuBar* menu_bar = window.menuBar();
     const QPoint print_place = menu_bar->actionGeometry(menu_bar->actions().at(0)).center();
     windows::PrintJobs& jobs = window.print_jobs();
