@@ -31,3 +31,12 @@ show_log() {
     tail -n 20 "$file" | sed 's/^/    /' >&2
   fi
 }
+
+# Stops the checks at once when a tool they use is not installed, naming every one.
+require_tools() {
+  local tool missing=()
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+  done
+  [ ${#missing[@]} -eq 0 ] || die "missing ${missing[*]}; scripts/install-deps test installs them"
+}

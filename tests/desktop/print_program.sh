@@ -22,12 +22,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=check_report.sh
 . "$here/check_report.sh"
 
-# Untranslated messages from the tools, and nothing of the developer's session reaching
-# the program: no other platform plugin, no scaling, no forced font DPI or style.
-export LC_ALL=C
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
-  QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_STYLE_OVERRIDE
+x_server_plain_session
 
 # Seconds allowed for each thing waited for; the margin is for a loaded machine. How
 # long anything took is never checked.
@@ -90,12 +85,8 @@ print_program_start() {
     echo "SKIP: the private print server needs root (cupsd and the cups-pdf backend only run as root)" >&2
     exit "$PRINT_QUEUE_SKIP"
   fi
-  local missing=() tool
-  for tool in Xvfb xauth mcookie xdotool xprop xwininfo import convert compare timeout pdfinfo \
-    pdftoppm pdfimages cupsreject cupsaccept; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-  done
-  [ ${#missing[@]} -eq 0 ] || die "missing ${missing[*]}; scripts/install-deps installs them"
+  require_tools Xvfb xauth mcookie xdotool xprop xwininfo import convert compare timeout pdfinfo \
+    pdftoppm pdfimages cupsreject cupsaccept
 
   program_run_end_on_exit
 

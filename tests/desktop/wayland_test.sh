@@ -41,16 +41,11 @@ check_name=wayland
 # shellcheck source=check_report.sh
 . "$here/check_report.sh"
 
-missing=()
-for tool in weston weston-screenshooter convert timeout; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
+tools=(weston weston-screenshooter convert timeout)
 if [ "$mode" = x_display_too ]; then
-  for tool in Xvfb xauth mcookie xdotool xprop xwininfo; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-  done
+  tools+=(Xvfb xauth mcookie xdotool xprop xwininfo)
 fi
-[ ${#missing[@]} -eq 0 ] || die "missing ${missing[*]}; scripts/install-deps test installs them"
+require_tools "${tools[@]}"
 
 # Nothing of the developer's session: no display, no platform plugin, no scaling.
 export LC_ALL=C

@@ -33,16 +33,9 @@ check_name=window_icon
 # shellcheck source=check_report.sh
 . "$here/check_report.sh"
 
-missing=()
-for tool in Xvfb xauth mcookie xdotool xprop xwininfo timeout; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-[ ${#missing[@]} -eq 0 ] || die "missing ${missing[*]}; scripts/install-deps test installs them"
+require_tools Xvfb xauth mcookie xdotool xprop xwininfo timeout
 
-export LC_ALL=C
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
-  QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_STYLE_OVERRIDE
+x_server_plain_session
 
 server_timeout=15
 window_timeout=15

@@ -155,3 +155,13 @@ x_server_window_geometry() {
   window_width=$(sed -n 's/^ *Width: *//p' <<<"$info")
   window_height=$(sed -n 's/^ *Height: *//p' <<<"$info")
 }
+
+# Runs the program as a user's X11 session would, whatever the developer's session
+# holds: untranslated messages from the tools, the X11 platform plugin, no scaling and no
+# forced font DPI or style.
+x_server_plain_session() {
+  export LC_ALL=C
+  export QT_QPA_PLATFORM=xcb
+  unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
+    QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_STYLE_OVERRIDE
+}

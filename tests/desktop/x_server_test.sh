@@ -37,24 +37,17 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=x_server.sh
 . "$here/x_server.sh"
 
-missing=()
-for tool in Xvfb xauth mcookie xdotool xprop xwininfo import convert timeout; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if [ "$mode" = jwm ] && ! command -v jwm >/dev/null 2>&1; then
-  missing+=(jwm)
-fi
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "FAIL: missing ${missing[*]}; scripts/install-deps installs them" >&2
-  exit 1
-fi
+check_name=x_server
+# shellcheck source=tests/desktop/check_report.sh
+. "$here/check_report.sh"
 
-# Untranslated messages from the tools, and nothing of the developer's session reaching
-# the program: no other platform plugin, no scaling, no forced font DPI or style.
-export LC_ALL=C
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
-  QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_STYLE_OVERRIDE
+tools=(Xvfb xauth mcookie xdotool xprop xwininfo import convert timeout)
+if [ "$mode" = jwm ]; then
+  tools+=(jwm)
+fi
+require_tools "${tools[@]}"
+
+x_server_plain_session
 
 # Seconds allowed for each thing waited for. Each takes well under a second here; the
 # margin is for a loaded machine. How long anything took is never checked.
@@ -67,9 +60,6 @@ run=
 wm_pid=
 program_pid=
 display_ready=
-check_name=x_server
-# shellcheck source=tests/desktop/check_report.sh
-. "$here/check_report.sh"
 
 # shellcheck source=tests/desktop/program_run.sh
 . "$here/program_run.sh"
