@@ -40,3 +40,14 @@ require_tools() {
   done
   [ ${#missing[@]} -eq 0 ] || die "missing ${missing[*]}; scripts/install-deps test installs them"
 }
+
+# wait_until TIMEOUT WHAT COMMAND...: runs COMMAND every 0.1 s until it succeeds; stops
+# the test with "WHAT within Ns" when it has not after TIMEOUT seconds.
+wait_until() {
+  local timeout=$1 what=$2 deadline=$((SECONDS + $1))
+  shift 2
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || die "$what within ${timeout}s"
+    sleep 0.1
+  done
+}

@@ -94,17 +94,6 @@ run=$(mktemp -d "$artifacts/run.XXXXXX") || die "cannot make a directory in $art
 export XDG_RUNTIME_DIR=$run/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR" || die "cannot make $XDG_RUNTIME_DIR"
 
-# Runs COMMAND every 0.1 s until it succeeds; stops the test with "WHAT within Ns" when
-# it has not after TIMEOUT seconds.
-wait_until() {
-  local timeout=$1 what=$2 deadline=$((SECONDS + $1))
-  shift 2
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || die "$what within ${timeout}s"
-    sleep 0.1
-  done
-}
-
 # The compositor.
 
 socket=wayland-0

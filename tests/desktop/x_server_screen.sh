@@ -124,17 +124,6 @@ has_colour() {
     grep -qi "$3"
 }
 
-# Runs COMMAND every 0.1 s until it succeeds; stops the test with "WHAT within Ns" when
-# it has not after TIMEOUT seconds.
-wait_until() {
-  local timeout=$1 what=$2 deadline=$((SECONDS + $1))
-  shift 2
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || die "$what within ${timeout}s"
-    sleep 0.1
-  done
-}
-
 screenshot() {
   import -window root "$1" 2>>"$run/import.log" || die "import could not take a screenshot"
 }
