@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: one sheet with its defaults, one main window over it.
 
+#include "allocator/allocator.h"
 #include "application_look.h"
 #include "bindings.h"
 #include "club_sheet.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char* argv[])
 {
+    windows::hand_large_blocks_back_when_freed();
     const windows::DisplaySession display;
     if (!display.failure().empty()) {
         std::fprintf(stderr, "%s\n", display.failure().c_str());

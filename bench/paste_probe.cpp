@@ -21,6 +21,7 @@
 //
 // It needs an X display: bench/paste.sh starts a private Xvfb.
 
+#include "allocator/allocator.h"
 #include "application_look.h"
 #include "bindings.h"
 #include "club_sheet.h"
@@ -211,6 +212,7 @@ int main(int argc, char* argv[])
     if (target.box.empty() || megabytes < 1 || megabytes > 100 || pastes < 1) {
         fail("usage: paste_probe length|grip MEGABYTES [PASTES], 1 to 100 MB");
     }
+    windows::hand_large_blocks_back_when_freed();
     const windows::DisplayProbe display;
     if (!display.display_available()) {
         fail("no display");

@@ -3,6 +3,7 @@
 // exit once the main window has been painted. bench/startup.sh times it against
 // floor_probe, which starts the toolkit with an empty window of the same size.
 
+#include "allocator/allocator.h"
 #include "application_look.h"
 #include "bindings.h"
 #include "club_sheet.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char* argv[])
 {
+    windows::hand_large_blocks_back_when_freed();
     const windows::DisplayProbe display;
     if (!display.display_available()) {
         std::fputs("startup_probe: no display\n", stderr);

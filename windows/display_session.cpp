@@ -1,18 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display_session.h"
 
+#include "wayland_probe.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 #include <QtGlobal>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -27,6 +23,24 @@ constexpr std::string_view no_wayland_plugin =
     "korvane: this Wayland session has no X display, and the toolkit's Wayland platform "
     "plugin is not installed (Debian package qt6-wayland).";
 
+// One line for a display server that took the probe's connection and never answered.
+// The name comes from the environment: anything in it that would break the line is
+// shown as '?'.
+std::string silent_display(std::string_view what, std::string_view name)
+{
+    std::string line = "korvane: ";
+    line += what;
+    line += ' ';
+    for (const char c : name) {
+        const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+        line += control ? '?' : c;
+    }
+    line += " did not answer within " + std::to_string(display_answer_limit.count()) +
+            " seconds; check that it is running, or start korvane under xvfb-run for a "
+            "virtual display.";
+    return line;
+}
+
 std::string_view environment(const char* name)
 {
     const char* value = std::getenv(name);
@@ -37,51 +51,6 @@ bool in_wayland_session()
 {
     return !environment("WAYLAND_DISPLAY").empty() || !environment("WAYLAND_SOCKET").empty() ||
            environment("XDG_SESSION_TYPE") == "wayland";
-}
-
-// Where the Wayland client library will connect: WAYLAND_DISPLAY, by default
-// "wayland-0", in XDG_RUNTIME_DIR unless it is a path of its own.
-std::string wayland_socket_path()
-{
-    std::string_view name = environment("WAYLAND_DISPLAY");
-    if (name.empty()) {
-        name = "wayland-0";
-    }
-    if (name.front() == '/') {
-        return std::string(name);
-    }
-    const std::string_view runtime_dir = environment("XDG_RUNTIME_DIR");
-    if (runtime_dir.empty()) {
-        return {};
-    }
-    return std::string(runtime_dir) + '/' + std::string(name);
-}
-
-// A compositor answers when its socket takes a connection. Non-blocking, so that a
-// compositor that accepts no more clients cannot hold up the start: it is there, and the
-// toolkit's own connection will say the rest.
-bool wayland_compositor_answers()
-{
-    // A socket the compositor handed over already connected: the toolkit's to use, once.
-    if (!environment("WAYLAND_SOCKET").empty()) {
-        return true;
-    }
-    const std::string path = wayland_socket_path();
-    sockaddr_un address{};
-    if (path.empty() || path.size() >= sizeof(address.sun_path)) {
-        return false;
-    }
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (socket_fd < 0) {
-        return false;
-    }
-    const bool answers =
-        ::connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 ||
-        errno == EAGAIN;
-    ::close(socket_fd);
-    return answers;
 }
 
 // The Wayland platform plugin comes in a package of its own, which the program only
@@ -108,6 +77,10 @@ bool wayland_plugin_installed()
 
 DisplaySession::DisplaySession()
 {
+    if (x11_.answer() == DisplayAnswer::silent) {
+        failure_ = silent_display("the X display", environment("DISPLAY"));
+        return;
+    }
     if (!environment("QT_QPA_PLATFORM").empty()) {
         if (!x11_.display_available()) {
             failure_ = no_display;
@@ -118,14 +91,22 @@ DisplaySession::DisplaySession()
         platform_ = Platform::x11;
         return;
     }
-    if (in_wayland_session() && wayland_compositor_answers()) {
+    if (!in_wayland_session()) {
+        failure_ = no_display;
+        return;
+    }
+    switch (wayland_compositor_answer()) {
+    case DisplayAnswer::available:
         platform_ = Platform::wayland;
         if (!wayland_plugin_installed()) {
             failure_ = no_wayland_plugin;
         }
         return;
+    case DisplayAnswer::silent:
+        failure_ = silent_display("the Wayland compositor on", wayland_socket_path());
+        return;
+    case DisplayAnswer::unavailable: failure_ = no_display; return;
     }
-    failure_ = no_display;
 }
 
 void DisplaySession::select_platform() const

@@ -18,6 +18,12 @@ namespace windows {
 //   with the compositor's default socket): Wayland.
 // - Otherwise there is no display, and the program must say so and end.
 //
+// A display server that takes the probe's connection and does not answer within
+// display_answer_limit ends the start too, with one line that names it: the toolkit would
+// wait on it for ever. A silent X display is not passed over for Wayland: it is the
+// display DISPLAY names, and the user learns of its fault rather than of a window
+// somewhere else.
+//
 // Keep the object until the application object exists: it holds the X11 probe's
 // connection open (DisplayProbe says why).
 class DisplaySession {

@@ -4,33 +4,10 @@
 #include <QApplication>
 #include <QFocusEvent>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <limits>
 
 namespace windows {
-
-namespace {
-
-// A paste of megabytes goes through buffers of megabytes: the clipboard's transfer, its
-// text decoded, the layout of the boxes it reaches. The C library maps a block that
-// large apart and unmaps it when it is freed, but only until the first such block is
-// freed: from then on it raises that threshold to the block's size and keeps blocks up
-// to it in the heap, where what is freed stays with the process. The window would hold
-// the memory of its largest paste for good. A fixed threshold keeps every large block
-// apart, so that it goes back to the system as soon as the paste is over.
-void hand_large_blocks_back_when_freed()
-{
-#if defined(__GLIBC__)
-    // The library's own starting threshold, set once for the whole process.
-    [[maybe_unused]] static const int set = mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-}
-
-}  // namespace
 
 SheetBox::SheetBox(QWidget* parent) : QLineEdit(parent)
 {
@@ -47,7 +24,6 @@ SheetBox::SheetBox(QWidget* parent) : QLineEdit(parent)
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setDragEnabled(false);
     setMaxLength(typed_length_limit);
-    hand_large_blocks_back_when_freed();
 }
 
 void SheetBox::show_text(const QString& text)

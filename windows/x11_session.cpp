@@ -7,12 +7,15 @@
 #include <xcb/xcb.h>
 
 #include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 namespace windows {
 
@@ -25,14 +28,47 @@ struct DisplayProbe::Connection {
     xcb_connection_t* handle;
 };
 
+namespace {
+
+// One connection attempt, shared by the probe and the thread that makes it: the thread
+// may outlive the probe.
+struct ConnectionAttempt {
+    std::mutex mutex;
+    std::condition_variable finished;
+    xcb_connection_t* connection = nullptr;  // once xcb_connect returned; never null then
+    bool given_up = false;                   // the probe stopped waiting
+};
+
+}  // namespace
+
 DisplayProbe::DisplayProbe()
 {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform != nullptr && *platform != '\0' && std::strncmp(platform, "xcb", 3) != 0) {
         return;
     }
-    connection_ = std::make_unique<Connection>(xcb_connect(nullptr, nullptr));
-    available_ = xcb_connection_has_error(connection_->handle) == 0;
+    const auto attempt = std::make_shared<ConnectionAttempt>();
+    std::thread([attempt] {
+        xcb_connection_t* opened = xcb_connect(nullptr, nullptr);
+        const std::lock_guard lock(attempt->mutex);
+        if (attempt->given_up) {
+            xcb_disconnect(opened);
+            return;
+        }
+        attempt->connection = opened;
+        attempt->finished.notify_one();
+    }).detach();
+
+    std::unique_lock lock(attempt->mutex);
+    if (!attempt->finished.wait_for(lock, display_answer_limit,
+                                    [&attempt] { return attempt->connection != nullptr; })) {
+        attempt->given_up = true;
+        answer_ = DisplayAnswer::silent;
+        return;
+    }
+    connection_ = std::make_unique<Connection>(attempt->connection);
+    answer_ = xcb_connection_has_error(connection_->handle) == 0 ? DisplayAnswer::available
+                                                                 : DisplayAnswer::unavailable;
 }
 
 DisplayProbe::~DisplayProbe() = default;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "display_answer.h"
+
 #include <memory>
 
 class QWidget;
@@ -10,6 +12,12 @@ namespace windows {
 // Whether the toolkit will find a display to open, asked before the application object
 // exists, because the toolkit aborts the process when it finds none. A platform other
 // than X11 chosen through QT_QPA_PLATFORM (offscreen, say) is left to the toolkit.
+//
+// The connection is made on a thread of its own, waited for up to display_answer_limit:
+// the X library waits for the server's first answer without a limit. A server that stays
+// silent leaves that thread waiting; it is left to itself, holds nothing the program
+// needs, and ends with the process (or closes its connection, should the answer come
+// after all).
 //
 // The probe's connection stays open while the object lives: an X server that resets
 // when its last client leaves (a bare Xvfb does) would otherwise reset between the probe
@@ -22,12 +30,13 @@ public:
     DisplayProbe(const DisplayProbe&) = delete;
     DisplayProbe& operator=(const DisplayProbe&) = delete;
 
-    [[nodiscard]] bool display_available() const { return available_; }
+    [[nodiscard]] DisplayAnswer answer() const { return answer_; }
+    [[nodiscard]] bool display_available() const { return answer_ == DisplayAnswer::available; }
 
 private:
     struct Connection;
     std::unique_ptr<Connection> connection_;
-    bool available_ = true;
+    DisplayAnswer answer_ = DisplayAnswer::available;
 };
 
 // Marks a window that is not shown yet as one the window manager keeps off the task bar

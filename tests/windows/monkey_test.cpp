@@ -10,6 +10,7 @@
 // repeats the run of seed N. The seed is printed at the start and with every failure,
 // also when the program crashes.
 
+#include "allocator/allocator.h"
 #include "monkey.h"
 
 #include <QAbstractButton>
@@ -259,6 +260,8 @@ class MonkeyTest : public QObject {
 private slots:
     void initTestCase()
     {
+        // As the program starts, for the long pastes among the events.
+        windows::hand_large_blocks_back_when_freed();
         windows::apply_application_look();
         qtest_message_handler = qInstallMessageHandler(drop_offscreen_notices);
     }

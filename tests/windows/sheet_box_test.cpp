@@ -3,6 +3,7 @@
 // length limit and hands the sheet, a longer text the sheet writes from elsewhere, and
 // the caret and undo with a long text.
 
+#include "allocator/allocator.h"
 #include "window_fixture.h"
 
 #include <QClipboard>
@@ -60,7 +61,12 @@ class SheetBoxTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { windows::apply_application_look(); }
+    // As the program starts: the long pastes here hand their memory back as they do there.
+    void initTestCase()
+    {
+        windows::hand_large_blocks_back_when_freed();
+        windows::apply_application_look();
+    }
 
     void a_paste_is_kept_up_to_the_limit_data();
     void a_paste_is_kept_up_to_the_limit();
