@@ -103,7 +103,7 @@ check_colours() {
 window background|$background_point 0,$((client_height - 1)) $((client_width - 1)),$((client_height - 1))|$background
 swing weight of the 1 iron|$(inside_corners "$(cell 5 0)")|$cell_fill
 swing weight of the lob wedge|$(inside_corners "$(cell 5 11)")|$cell_fill
-input Text16 (club length step)|$(inside_corners "$input_text16")|$input_fill
+input Text16 (club length minus shaft length)|$(inside_corners "$input_text16")|$input_fill
 input Text15 (grip weight)|$(inside_corners "$input_text15")|$input_fill
 set-start button Command1|$(inside_corners "$command1" 1 2)|$command1_fill
 END
