@@ -64,11 +64,12 @@ bench-build: deps-test
 bench: bench-build
 	$(BENCH_DIR)/bench/sheet_bench
 
+BENCH_WINDOWS_SECTIONS = startup keystroke print paste
+
 bench-windows: bench-build
-	BENCH_DIR=$(BENCH_DIR) bench/startup.sh
-	BENCH_DIR=$(BENCH_DIR) bench/keystroke.sh
-	BENCH_DIR=$(BENCH_DIR) bench/print.sh
-	BENCH_DIR=$(BENCH_DIR) bench/paste.sh
+	for section in $(BENCH_WINDOWS_SECTIONS); do \
+		BENCH_DIR=$(BENCH_DIR) bench/windows.sh $$section || exit 1; \
+	done
 
 # A Release build of its own, of only what the package holds: the program, the icons,
 # the manual page, the changelog and the copyright file (the tests and the benchmarks

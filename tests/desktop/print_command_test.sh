@@ -19,7 +19,7 @@ set -uo pipefail
 check_name=print_command
 kept_files=(window-before-typing.png window-before-print.png printed.pdf printed.png
   printed-typed-cell.png printed-typed-cell-on-screen.png)
-# shellcheck source=print_program.sh
+# shellcheck source=tests/desktop/print_program.sh
 . "$(dirname "${BASH_SOURCE[0]}")/print_program.sh"
 
 checker=${2:-}

@@ -15,12 +15,14 @@
 # out, and every wait has a limit.
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=x_server.sh
-. "$here/x_server.sh"
-# shellcheck source=print_queue.sh
-. "$here/print_queue.sh"
-# shellcheck source=check_report.sh
-. "$here/check_report.sh"
+# The shell libraries the desktop tests share with the scripts and the benchmarks.
+lib=$(cd "$here/../../scripts/lib" && pwd)
+# shellcheck source=scripts/lib/x_server.sh
+. "$lib/x_server.sh"
+# shellcheck source=scripts/lib/print_queue.sh
+. "$lib/print_queue.sh"
+# shellcheck source=scripts/lib/check_report.sh
+. "$lib/check_report.sh"
 
 x_server_plain_session
 
@@ -47,7 +49,7 @@ display_ready=
 # Processes a test stopped with SIGSTOP: resumed on every way out.
 stopped_pids=()
 
-# shellcheck source=program_run.sh
+# shellcheck source=tests/desktop/program_run.sh
 . "$here/program_run.sh"
 kept_files+=(cups-error_log)
 # shellcheck disable=SC2317  # run by the EXIT trap

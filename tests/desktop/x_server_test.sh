@@ -34,12 +34,14 @@ if [ ! -x "$program" ]; then
 fi
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=x_server.sh
-. "$here/x_server.sh"
+# The shell libraries the desktop tests share with the scripts and the benchmarks.
+lib=$(cd "$here/../../scripts/lib" && pwd)
+# shellcheck source=scripts/lib/x_server.sh
+. "$lib/x_server.sh"
 
 check_name=x_server
-# shellcheck source=tests/desktop/check_report.sh
-. "$here/check_report.sh"
+# shellcheck source=scripts/lib/check_report.sh
+. "$lib/check_report.sh"
 
 tools=(Xvfb xauth mcookie xdotool xprop xwininfo import convert timeout)
 if [ "$mode" = jwm ]; then

@@ -68,7 +68,7 @@ PRINT_QUEUE_PDF_DIR=${PRINT_QUEUE_PDF_DIR:-}
 _PRINT_QUEUE_MAX_SOCKET_PATH=100
 
 # Waiting for jobs and finding their PDFs.
-# shellcheck source=print_queue_jobs.sh
+# shellcheck source=scripts/lib/print_queue_jobs.sh
 . "$(dirname "${BASH_SOURCE[0]}")/print_queue_jobs.sh"
 
 _print_queue_say() {
