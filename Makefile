@@ -9,7 +9,8 @@
 #                     pastes (Xvfb)
 # make package        builds the Debian package, build-package/korvane_VERSION_ARCH.deb
 # make check-package  builds the package, installs it, starts the installed program
-#                     under Xvfb and removes the package again (needs root or sudo)
+#                     under Xvfb, prints one page from it on a private print queue (as
+#                     root) and removes the package again (needs root or sudo)
 # make coverage       builds instrumented (build-coverage/), runs every test, prints the
 #                     line and branch coverage of sheet/ and windows/, and writes it as
 #                     HTML to build-coverage/coverage/index.html
