@@ -79,8 +79,8 @@ x_server_start() {
     return 1
   fi
 
-  # -dpi 96: the program lays its window out in twips, 15 to a pixel at 96 dpi, and the
-  # tests look at places in pixels. -noreset: the server must outlive its clients coming
+  # 96 dpi unless told: the program lays its window out in twips, 15 to a pixel at 96
+  # dpi, and the tests look at places in pixels. -noreset: the server must outlive its clients coming
   # and going; one that resets when its last client leaves refuses a client that
   # connects meanwhile.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi "$dpi" -nolisten tcp -noreset \

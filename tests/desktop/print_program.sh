@@ -34,9 +34,6 @@ server_timeout=15
 window_timeout=15
 paint_timeout=10
 
-# The main window at 96 dpi as windows/form_layout.cpp lays it out (main_window.sh): cell
-# (column n, row r) at 256 + 48 (n - 1), 32 + 24 r, 41 x 25 px.
-
 artifacts=$PWD
 run=
 program=
@@ -117,7 +114,9 @@ print_program_shot() {
   main_window_shot "$window" "$1" "$run/import.log" || die "no picture of the window"
 }
 
-# The box of cell (COLUMN 1-8, ROW 0-11) in the window's picture, as WIDTHxHEIGHT+X+Y.
+# The box of cell (COLUMN 1-8, ROW 0-11) in the window's picture, as WIDTHxHEIGHT+X+Y:
+# at 96 dpi windows/form_layout.cpp puts cell (column n, row r) at 256 + 48 (n - 1),
+# 32 + 24 r of the client area, 41 x 25 px.
 cell_box() {
   echo "41x25+$((256 + 48 * ($1 - 1)))+$((menu_height + 32 + 24 * $2))"
 }
