@@ -9,7 +9,8 @@
 #                     pastes (Xvfb)
 # make package        builds the Debian package, build-package/korvane_VERSION_ARCH.deb
 # make check-package  builds the package, installs it, starts the installed program
-#                     under Xvfb and removes the package again (needs root or sudo)
+#                     under Xvfb, prints one page from it on a private print queue (as
+#                     root) and removes the package again (needs root or sudo)
 # make coverage       builds instrumented (build-coverage/), runs every test, prints the
 #                     line and branch coverage of sheet/ and windows/, and writes it as
 #                     HTML to build-coverage/coverage/index.html
@@ -64,11 +65,12 @@ bench-build: deps-test
 bench: bench-build
 	$(BENCH_DIR)/bench/sheet_bench
 
+BENCH_WINDOWS_SECTIONS = startup keystroke print paste
+
 bench-windows: bench-build
-	BENCH_DIR=$(BENCH_DIR) bench/startup.sh
-	BENCH_DIR=$(BENCH_DIR) bench/keystroke.sh
-	BENCH_DIR=$(BENCH_DIR) bench/print.sh
-	BENCH_DIR=$(BENCH_DIR) bench/paste.sh
+	for section in $(BENCH_WINDOWS_SECTIONS); do \
+		BENCH_DIR=$(BENCH_DIR) bench/windows.sh $$section || exit 1; \
+	done
 
 # A Release build of its own, of only what the package holds: the program, the icons,
 # the manual page, the changelog and the copyright file (the tests and the benchmarks

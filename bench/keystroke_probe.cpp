@@ -12,31 +12,21 @@
 // the key from the server is left out. Between two keys the probe waits as long as a fast
 // typist would, so each key starts from an idle window.
 //
-// Where a keystroke ends: the widgets do not paint when their text is set; they mark
-// themselves dirty, and the window's next UpdateRequest repaints every dirty box in one
-// pass that ends with the backing store flushed to the X server. The application object
-// here wraps event delivery, so it sees the Paint event of the last box of the column
-// and the end of the outermost event that contained it: that end is the end of the
-// flush. Then one round trip to the X server (which handles requests in order) tells
-// when the server has put the image on its screen. A Paint event alone would not do:
-// the pass still has the other boxes to paint and the flush to do after it.
+// Where a keystroke ends: once the X server has taken the frame in which the last box of
+// the column was repainted (PaintClock in window_probe.h tells when). A Paint event alone
+// would not do: the pass still has the other boxes to paint and the flush to do after it.
 //
-// It needs an X display (bench/keystroke.sh starts a private Xvfb): the offscreen
-// platform flushes into nothing and would leave the last step out.
+// It needs an X display (bench/windows.sh keystroke starts a private Xvfb): the
+// offscreen platform flushes into nothing and would leave the last step out.
 
-#include "application_look.h"
 #include "bindings.h"
 #include "club_sheet.h"
 #include "main_window.h"
 #include "window_probe.h"
-#include "x11_session.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
-
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -50,8 +40,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using window_probe::fail;
+using window_probe::PaintClock;
+using Clock = PaintClock::Clock;
 using window_probe::summarise;
 using window_probe::Summary;
 
@@ -65,63 +56,6 @@ constexpr int paint_timeout_ms = 2000;
 constexpr double frame_us = 1'000'000.0 / 60.0;
 constexpr double goal_us = frame_us / 4.0;
 
-// The application object, with event delivery timed: it reports the end of the first
-// event, taken from the event loop, during which the watched widget was painted.
-class PaintClock final : public QApplication {
-public:
-    using QApplication::QApplication;
-
-    void watch(const QWidget* widget)
-    {
-        watched_ = widget;
-        frame_ = {};
-    }
-
-    struct Frame {
-        bool done = false;
-        Clock::time_point began;    // the event whose handling painted the watched widget
-        Clock::time_point flushed;  // the end of that event
-        Clock::time_point shown;    // the X server has handled every request sent so far
-        int widgets_painted = 0;
-    };
-
-    [[nodiscard]] const Frame& frame() const { return frame_; }
-
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        const bool outermost = depth_ == 0;
-        if (outermost) {
-            began_ = Clock::now();
-            painted_ = 0;
-            watched_painted_ = false;
-        }
-        if (event->type() == QEvent::Paint) {
-            ++painted_;
-            watched_painted_ = watched_painted_ || receiver == watched_;
-        }
-        ++depth_;
-        const bool handled = QApplication::notify(receiver, event);
-        --depth_;
-        if (outermost && watched_painted_ && !frame_.done) {
-            frame_.flushed = Clock::now();
-            window_probe::round_trip_to_server();
-            frame_.shown = Clock::now();
-            frame_.began = began_;
-            frame_.widgets_painted = painted_;
-            frame_.done = true;
-        }
-        return handled;
-    }
-
-private:
-    const QWidget* watched_ = nullptr;
-    Frame frame_;
-    int depth_ = 0;
-    Clock::time_point began_;
-    int painted_ = 0;
-    bool watched_painted_ = false;
-};
-
 struct Sample {
     double handled_us;  // the key event delivered: the cascade and the new texts
     double waited_us;   // back in the event loop until the repaint starts
@@ -134,20 +68,6 @@ struct Sample {
 double microseconds(Clock::duration duration)
 {
     return std::chrono::duration<double, std::micro>(duration).count();
-}
-
-// Runs the event loop until the frame showing the watched widget has been flushed.
-void wait_for_frame(const PaintClock& application)
-{
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    timeout.start(paint_timeout_ms);
-    while (!application.frame().done) {
-        if (!timeout.isActive()) {
-            fail("the changed cells were not repainted within 2 s");
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
 }
 
 Sample type_key(PaintClock& application, QLineEdit& length, const QLineEdit& last_cell, bool erase)
@@ -164,7 +84,7 @@ Sample type_key(PaintClock& application, QLineEdit& length, const QLineEdit& las
     if (last_cell.text() == before) {
         fail("the keystroke did not refill the column; is the length switch ON?");
     }
-    wait_for_frame(application);
+    application.wait_for_frame(paint_timeout_ms, "the changed cells were not repainted within 2 s");
     const PaintClock::Frame& frame = application.frame();
     return {
         .handled_us = microseconds(handled - start),
@@ -195,15 +115,7 @@ int main(int argc, char* argv[])
     const int keystrokes =
         window_probe::count_argument(argc, argv, default_keystrokes, 100'000,
                                      "usage: keystroke_probe [KEYSTROKES], 1 to 100000");
-    const windows::DisplayProbe display;
-    if (!display.display_available()) {
-        fail("no display");
-    }
     PaintClock application(argc, argv);
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-        fail("needs the X11 (xcb) platform");
-    }
-    windows::apply_application_look();
 
     sheet::ClubSheet sheet(sheet::change_bindings());
     windows::MainWindow window(sheet);

@@ -19,15 +19,13 @@
 // last the time the clipboard transfer alone takes, as often: the part of a paste's
 // time that is the X server's and the other program's, not this program's.
 //
-// It needs an X display: bench/paste.sh starts a private Xvfb.
+// It needs an X display: bench/windows.sh paste starts a private Xvfb.
 
 #include "allocator/allocator.h"
-#include "application_look.h"
 #include "bindings.h"
 #include "club_sheet.h"
 #include "main_window.h"
 #include "window_probe.h"
-#include "x11_session.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,9 +33,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
-#include <QTimer>
-
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,8 +44,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using window_probe::fail;
+using window_probe::PaintClock;
+using Clock = PaintClock::Clock;
 
 constexpr int default_pastes = 3;
 constexpr int frame_timeout_ms = 30'000;
@@ -98,61 +94,6 @@ void reset_peak()
 double seconds(Clock::duration duration)
 {
     return std::chrono::duration<double>(duration).count();
-}
-
-// The application object, with event delivery timed: it notes the end of the first
-// outermost event during which the watched widget was painted, which is the end of the
-// pass that flushed the backing store to the X server.
-class PaintClock final : public QApplication {
-public:
-    using QApplication::QApplication;
-
-    void watch(const QWidget* widget)
-    {
-        watched_ = widget;
-        flushed_ = false;
-    }
-
-    [[nodiscard]] bool flushed() const { return flushed_; }
-
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        const bool outermost = depth_ == 0;
-        if (outermost) {
-            watched_painted_ = false;
-        }
-        if (event->type() == QEvent::Paint && receiver == watched_) {
-            watched_painted_ = true;
-        }
-        ++depth_;
-        const bool handled = QApplication::notify(receiver, event);
-        --depth_;
-        if (outermost && watched_painted_ && watched_ != nullptr) {
-            flushed_ = true;
-            watched_ = nullptr;
-        }
-        return handled;
-    }
-
-private:
-    const QWidget* watched_ = nullptr;
-    bool flushed_ = false;
-    bool watched_painted_ = false;
-    int depth_ = 0;
-};
-
-void wait_for_frame(const PaintClock& application)
-{
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    timeout.start(frame_timeout_ms);
-    while (!application.flushed()) {
-        if (!timeout.isActive()) {
-            fail("the window was not repainted within 30 s of the paste");
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    window_probe::round_trip_to_server();
 }
 
 void replace_text(QLineEdit& box, const char* text)
@@ -213,15 +154,7 @@ int main(int argc, char* argv[])
         fail("usage: paste_probe length|grip MEGABYTES [PASTES], 1 to 100 MB");
     }
     windows::hand_large_blocks_back_when_freed();
-    const windows::DisplayProbe display;
-    if (!display.display_available()) {
-        fail("no display");
-    }
     PaintClock application(argc, argv);
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-        fail("needs the X11 (xcb) platform");
-    }
-    windows::apply_application_look();
 
     QProcess owner;
     owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -261,7 +194,8 @@ int main(int argc, char* argv[])
         if (last_cell->text() == before) {
             fail("the paste did not change the cells it fills; is the fill switch ON?");
         }
-        wait_for_frame(application);
+        application.wait_for_frame(frame_timeout_ms,
+                                   "the window was not repainted within 30 s of the paste");
         times.push_back(seconds(Clock::now() - start));
         peak_mb = std::max(peak_mb, status_mb("VmHWM"));
 

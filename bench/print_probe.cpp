@@ -8,10 +8,10 @@
 // print dialog to a PDF file, which the toolkit writes on the window's thread at once:
 // from the dialog's OK until the file is written, at 300 dpi.
 //
-// The print system is pointed at a server that does not exist (bench/print.sh), so
+// The print system is pointed at a server that does not exist (bench/windows.sh), so
 // each PRINT comes back "no print system" and opens the dialog, which the probe
 // cancels before the next click; the time the print server takes is not the window's.
-// It needs an X display (bench/print.sh starts a private Xvfb).
+// It needs an X display (bench/windows.sh print starts a private Xvfb).
 
 #include "application_look.h"
 #include "bindings.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start-up, up to its first frame: the same steps as app/main.cpp, then
-// exit once the main window has been painted. bench/startup.sh times it against
+// exit once the main window has been painted. bench/windows.sh startup times it against
 // floor_probe, which starts the toolkit with an empty window of the same size.
 
 #include "allocator/allocator.h"

@@ -3,17 +3,29 @@
 
 // What the window probes share: failing rather than reporting a figure for something
 // that did not happen, a count from the command line, the main window shown and active
-// before anything is timed, the X server's round trip that ends a frame, and the summary
-// of a series of samples.
+// before anything is timed, the X server's round trip that ends a frame, the application
+// object that tells when a frame has reached the screen, and the summary of a series of
+// samples.
 
+#include "application_look.h"
+#include "x11_session.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QObject>
+#include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -62,6 +74,112 @@ inline void round_trip_to_server()
     xcb_connection_t* connection = x11->connection();
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
+
+// Fails before the application object is made, which would abort the process without a
+// display rather than say so. The probe's connection stays open as long as the object
+// lives (see DisplayProbe).
+class DisplayRequired {
+public:
+    DisplayRequired()
+    {
+        if (!display_.display_available()) {
+            fail("no display");
+        }
+    }
+
+private:
+    windows::DisplayProbe display_;
+};
+
+// The application object of a probe that times frames, and the probe's start: an X
+// display checked first (the private base is made before the application), the X11
+// platform, and the program's look.
+//
+// Event delivery is timed: it reports the end of the first event, taken from the event
+// loop, during which the watched widget was painted. Widgets do not paint when their text
+// is set; they mark themselves dirty, and the window's next UpdateRequest repaints every
+// dirty widget in one pass that ends with the backing store flushed to the X server. So
+// the end of the outermost event that contained the watched widget's Paint event is the
+// end of the flush, and a round trip to the X server then tells when the server has put
+// the image on its screen.
+class PaintClock final : private DisplayRequired, public QApplication {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    PaintClock(int& argc, char** argv) : QApplication(argc, argv)
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+            fail("needs the X11 (xcb) platform");
+        }
+        windows::apply_application_look();
+    }
+
+    struct Frame {
+        bool done = false;
+        Clock::time_point began;    // the event whose handling painted the watched widget
+        Clock::time_point flushed;  // the end of that event
+        Clock::time_point shown;    // the X server has handled every request sent so far
+        int widgets_painted = 0;
+    };
+
+    // The next frame that paints `widget` is the one reported.
+    void watch(const QWidget* widget)
+    {
+        watched_ = widget;
+        frame_ = {};
+    }
+
+    [[nodiscard]] const Frame& frame() const { return frame_; }
+
+    // Runs the event loop until the watched frame is on the screen; fails with `failure`
+    // when it is not within `timeout_ms`.
+    void wait_for_frame(int timeout_ms, const char* failure) const
+    {
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        timeout.start(timeout_ms);
+        while (!frame_.done) {
+            if (!timeout.isActive()) {
+                fail(failure);
+            }
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        const bool outermost = depth_ == 0;
+        if (outermost) {
+            began_ = Clock::now();
+            painted_ = 0;
+            watched_painted_ = false;
+        }
+        if (event->type() == QEvent::Paint) {
+            ++painted_;
+            watched_painted_ = watched_painted_ || receiver == watched_;
+        }
+        ++depth_;
+        const bool handled = QApplication::notify(receiver, event);
+        --depth_;
+        if (outermost && watched_painted_ && !frame_.done) {
+            frame_.flushed = Clock::now();
+            round_trip_to_server();
+            frame_.shown = Clock::now();
+            frame_.began = began_;
+            frame_.widgets_painted = painted_;
+            frame_.done = true;
+        }
+        return handled;
+    }
+
+private:
+    const QWidget* watched_ = nullptr;
+    Frame frame_;
+    int depth_ = 0;
+    Clock::time_point began_;
+    int painted_ = 0;
+    bool watched_painted_ = false;
+};
 
 struct Summary {
     double median;

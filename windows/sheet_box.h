@@ -19,8 +19,8 @@ namespace windows {
 // would freeze the window for seconds and hold hundreds of megabytes, twelve times over
 // when the grip weight input copies it down the column. 4,096 characters are five times
 // the digits that can ever decide a double, and a megabyte pasted into the grip weight
-// input is on screen within 0.2 s (bench/paste.sh); at the toolkit's own default of
-// 32,767 it took up to a second.
+// input is on screen within 0.2 s (bench/windows.sh paste); at the toolkit's own default
+// of 32,767 it took up to a second.
 //
 // The limit is the box's alone: the sheet takes a text of any length from its other
 // callers, and when it writes one longer than the limit into a box, the box takes it

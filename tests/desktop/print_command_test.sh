@@ -19,7 +19,7 @@ set -uo pipefail
 check_name=print_command
 kept_files=(window-before-typing.png window-before-print.png printed.pdf printed.png
   printed-typed-cell.png printed-typed-cell-on-screen.png)
-# shellcheck source=print_program.sh
+# shellcheck source=tests/desktop/print_program.sh
 . "$(dirname "${BASH_SOURCE[0]}")/print_program.sh"
 
 checker=${2:-}
@@ -43,22 +43,20 @@ print_program_click_print
 
 # Waits for the printed PDF, giving up at once when the program shows its message box or
 # exits instead.
-pdf=
-deadline=$((SECONDS + print_timeout))
-while :; do
-  pdf=$(print_queue_wait_pdf "$marker" 1 2>/dev/null) && break
-  if [ "$(korvane_windows | wc -l)" -gt 1 ]; then
+pdf=$(main_window_wait_printed "$marker" "$print_timeout" "$program_pid")
+case $? in
+  0) ;;
+  2)
     show_windows
     show_log "$run/program.log" "the program's output"
     die "the program showed its message box instead of printing (see screen-at-failure.png)"
-  fi
-  kill -0 "$program_pid" 2>/dev/null || die "the program exited after PRINT was clicked"
-  if [ $SECONDS -ge "$deadline" ]; then
-    pdf=$(print_queue_wait_pdf "$marker" 1) && break
+    ;;
+  3) die "the program exited after PRINT was clicked" ;;
+  *)
     show_windows
     die "no PDF was printed within ${print_timeout}s of clicking PRINT"
-  fi
-done
+    ;;
+esac
 say "printed ${pdf##*/}"
 cp "$pdf" "$run/printed.pdf" || die "cannot copy $pdf"
 pdf=$run/printed.pdf

@@ -19,7 +19,7 @@ set -uo pipefail
 
 check_name=print_faults
 kept_files=()
-# shellcheck source=print_program.sh
+# shellcheck source=tests/desktop/print_program.sh
 . "$(dirname "${BASH_SOURCE[0]}")/print_program.sh"
 
 # The program gives the print server 10 s for all of it; the box may take a little

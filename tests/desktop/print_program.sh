@@ -15,12 +15,16 @@
 # out, and every wait has a limit.
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=x_server.sh
-. "$here/x_server.sh"
-# shellcheck source=print_queue.sh
-. "$here/print_queue.sh"
-# shellcheck source=check_report.sh
-. "$here/check_report.sh"
+# The shell libraries the desktop tests share with the scripts and the benchmarks.
+lib=$(cd "$here/../../scripts/lib" && pwd)
+# shellcheck source=scripts/lib/x_server.sh
+. "$lib/x_server.sh"
+# shellcheck source=scripts/lib/print_queue.sh
+. "$lib/print_queue.sh"
+# shellcheck source=scripts/lib/check_report.sh
+. "$lib/check_report.sh"
+# shellcheck source=scripts/lib/main_window.sh
+. "$lib/main_window.sh"
 
 x_server_plain_session
 
@@ -30,15 +34,6 @@ server_timeout=15
 window_timeout=15
 paint_timeout=10
 
-# The main window at 96 dpi as windows/form_layout.cpp lays it out: a client area of
-# 631 x 366 px below the menu bar; cell (column n, row r) at 256 + 48 (n - 1),
-# 32 + 24 r, 41 x 25 px.
-client_width=631
-client_height=366
-background=0,128,128
-# Bare window background, away from every box, in the client area.
-background_point=200,10
-
 artifacts=$PWD
 run=
 program=
@@ -47,7 +42,7 @@ display_ready=
 # Processes a test stopped with SIGSTOP: resumed on every way out.
 stopped_pids=()
 
-# shellcheck source=program_run.sh
+# shellcheck source=tests/desktop/program_run.sh
 . "$here/program_run.sh"
 kept_files+=(cups-error_log)
 # shellcheck disable=SC2317  # run by the EXIT trap
@@ -108,38 +103,20 @@ print_program_start() {
   program_pid=$!
   window=$(x_server_find_window KORVANE "$window_timeout" "$run/program.log") ||
     die "the program's window did not show as it should"
-  x_server_window_geometry "$window" || die "cannot tell where the window is"
-  menu_height=$((window_height - client_height))
-  if [ "$window_width" -ne "$client_width" ] || [ "$menu_height" -le 0 ] || [ "$menu_height" -gt 40 ]; then
-    die "the window is ${window_width}x${window_height}; expected ${client_width} wide, with a client area of ${client_width}x${client_height} below a menu bar"
-  fi
+  main_window_measure "$window" || die "the window is not laid out as it should be"
   say "window ${window_width}x${window_height} at $window_x,$window_y, menu bar ${menu_height} px high"
-
-  # It is shown before the program has drawn into it, and a click that early could be
-  # lost: pictures until it has painted its background.
-  local shot=$run/window-at-start.png seen deadline=$((SECONDS + paint_timeout))
-  while :; do
-    print_program_shot "$shot"
-    seen=$(colour_at "$shot" "${background_point%,*}" $((menu_height + ${background_point#*,})))
-    [ "$seen" = "$background" ] && break
-    [ $SECONDS -lt $deadline ] ||
-      die "the window did not paint its background ($background) at client $background_point within ${paint_timeout}s; last seen ($seen)"
-    sleep 0.2
-  done
+  main_window_wait_painted "$window" "$run/window-at-start.png" "$paint_timeout" "$run/import.log" ||
+    die "the window did not paint"
 }
 
 # A picture of the whole window, its menu bar included.
 print_program_shot() {
-  import -window "$window" "$1" 2>>"$run/import.log" || die "import could not take a picture of the window"
+  main_window_shot "$window" "$1" "$run/import.log" || die "no picture of the window"
 }
 
-# The colour of a pixel of an image, as "R,G,B".
-colour_at() {
-  convert "$1" -crop "1x1+$2+$3" +repage -depth 8 \
-    -format '%[fx:int(255*r+0.5)],%[fx:int(255*g+0.5)],%[fx:int(255*b+0.5)]' info:
-}
-
-# The box of cell (COLUMN 1-8, ROW 0-11) in the window's picture, as WIDTHxHEIGHT+X+Y.
+# The box of cell (COLUMN 1-8, ROW 0-11) in the window's picture, as WIDTHxHEIGHT+X+Y:
+# at 96 dpi windows/form_layout.cpp puts cell (column n, row r) at 256 + 48 (n - 1),
+# 32 + 24 r of the client area, 41 x 25 px.
 cell_box() {
   echo "41x25+$((256 + 48 * ($1 - 1)))+$((menu_height + 32 + 24 * $2))"
 }
@@ -172,17 +149,14 @@ print_program_wait_change() {
   done
 }
 
-# The menu bar has no submenus: PRINT is its first item, at its left end, and a click on
-# it prints at once. 12 px in from the left and halfway down the bar is on its caption.
 print_program_click_print() {
-  xdotool mousemove --sync $((window_x + 12)) $((window_y + menu_height / 2)) click 1 ||
-    die "xdotool could not click PRINT"
+  main_window_click_print || die "PRINT was not clicked"
 }
 
 # The visible windows titled KORVANE: the main window, and the message box that says
 # the sheet was not printed.
 korvane_windows() {
-  xdotool search --onlyvisible --name '^KORVANE$' 2>/dev/null
+  main_window_titled_korvane
 }
 
 # The message box, once it shows; returns 1 when none shows within TIMEOUT seconds.

@@ -35,11 +35,13 @@ if [ ! -x "$program" ]; then
 fi
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=x_server.sh
-. "$here/x_server.sh"
+# The shell libraries the desktop tests share with the scripts and the benchmarks.
+lib=$(cd "$here/../../scripts/lib" && pwd)
+# shellcheck source=scripts/lib/x_server.sh
+. "$lib/x_server.sh"
 check_name=wayland
-# shellcheck source=check_report.sh
-. "$here/check_report.sh"
+# shellcheck source=scripts/lib/check_report.sh
+. "$lib/check_report.sh"
 
 tools=(weston weston-screenshooter convert timeout)
 if [ "$mode" = x_display_too ]; then
@@ -71,7 +73,7 @@ program_pid=
 # look.
 display_ready=
 
-# shellcheck source=program_run.sh
+# shellcheck source=tests/desktop/program_run.sh
 . "$here/program_run.sh"
 kept_files=(screenshot.png weston.log screenshooter.log)
 # shellcheck disable=SC2317  # run by the EXIT trap

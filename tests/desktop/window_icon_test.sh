@@ -27,11 +27,13 @@ if [ ! -x "$program" ]; then
 fi
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=x_server.sh
-. "$here/x_server.sh"
+# The shell libraries the desktop tests share with the scripts and the benchmarks.
+lib=$(cd "$here/../../scripts/lib" && pwd)
+# shellcheck source=scripts/lib/x_server.sh
+. "$lib/x_server.sh"
 check_name=window_icon
-# shellcheck source=check_report.sh
-. "$here/check_report.sh"
+# shellcheck source=scripts/lib/check_report.sh
+. "$lib/check_report.sh"
 
 require_tools Xvfb xauth mcookie xdotool xprop xwininfo timeout
 
@@ -48,7 +50,7 @@ program_pid=
 # No picture of the screen at a failure: what is checked is a property, not pixels.
 display_ready=
 
-# shellcheck source=program_run.sh
+# shellcheck source=tests/desktop/program_run.sh
 . "$here/program_run.sh"
 kept_files=(window-icon.txt)
 # shellcheck disable=SC2317  # run by the EXIT trap

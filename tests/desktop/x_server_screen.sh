@@ -16,8 +16,8 @@ client_height=366
 # Sheet cell of column n (1 = club length, 2 = head weight, ... 5 = swing weight) and
 # row r (0 = 1 iron ... 11 = lob wedge); the rows overlap by 1 px.
 cell() { echo "41x25+$((256 + 48 * ($1 - 1)))+$((32 + 24 * $2))"; }
-# Input boxes, left of the sheet: Text16 (club length step) at the top, Text15 (grip
-# weight) at the bottom.
+# Input boxes, left of the sheet: Text16 (club length minus shaft length) at the top,
+# Text15 (grip weight) at the bottom.
 input_text16=33x25+136+8
 input_text15=33x25+136+288
 # The set-start button.

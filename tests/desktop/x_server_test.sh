@@ -34,12 +34,14 @@ if [ ! -x "$program" ]; then
 fi
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=x_server.sh
-. "$here/x_server.sh"
+# The shell libraries the desktop tests share with the scripts and the benchmarks.
+lib=$(cd "$here/../../scripts/lib" && pwd)
+# shellcheck source=scripts/lib/x_server.sh
+. "$lib/x_server.sh"
 
 check_name=x_server
-# shellcheck source=tests/desktop/check_report.sh
-. "$here/check_report.sh"
+# shellcheck source=scripts/lib/check_report.sh
+. "$lib/check_report.sh"
 
 tools=(Xvfb xauth mcookie xdotool xprop xwininfo import convert timeout)
 if [ "$mode" = jwm ]; then
@@ -103,7 +105,7 @@ check_colours() {
 window background|$background_point 0,$((client_height - 1)) $((client_width - 1)),$((client_height - 1))|$background
 swing weight of the 1 iron|$(inside_corners "$(cell 5 0)")|$cell_fill
 swing weight of the lob wedge|$(inside_corners "$(cell 5 11)")|$cell_fill
-input Text16 (club length step)|$(inside_corners "$input_text16")|$input_fill
+input Text16 (club length minus shaft length)|$(inside_corners "$input_text16")|$input_fill
 input Text15 (grip weight)|$(inside_corners "$input_text15")|$input_fill
 set-start button Command1|$(inside_corners "$command1" 1 2)|$command1_fill
 END

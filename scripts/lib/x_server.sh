@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 #
-# An X server of the test's own (Xvfb), and the program's window on it, for the test
-# scripts that drive the real program from outside. Source this file, then:
+# An X server of the caller's own (Xvfb), and the program's window on it, for the desktop
+# tests that drive the real program from outside, the window benchmarks and the package
+# check. Source this file, then:
 #
 #   x_server_start "$run" 15 || exit 1   # exports DISPLAY and XAUTHORITY
 #   trap 'x_server_stop' EXIT
@@ -13,6 +14,7 @@
 # The server is started with -displayfd: it takes the first free display number, so any
 # number of these tests (and the developer's own displays) can run side by side. Only
 # clients holding the run's cookie may connect, and the server listens on no TCP port.
+# The server runs no window manager: a test that wants one starts it.
 #
 # RUNDIR receives the server's authority file, the client's, the display number and the
 # server's log (xvfb.log). Every function returns non-zero with a message on stderr
@@ -48,14 +50,24 @@ x_server_stop_process() {
   return 0
 }
 
-# x_server_start RUNDIR TIMEOUT
+# x_server_start RUNDIR TIMEOUT [DPI]
 #
-# Starts Xvfb on a 1280x1024 screen at 96 dpi and waits up to TIMEOUT seconds until it
-# answers. Exports DISPLAY and XAUTHORITY for the clients started afterwards. Must be
-# called from the shell that will stop the server, not in a subshell.
+# Starts Xvfb on a 1280x1024 screen at DPI dots per inch (96 unless told) and waits up
+# to TIMEOUT seconds until it answers. Exports DISPLAY and XAUTHORITY for the clients
+# started afterwards. Must be called from the shell that will stop the server, not in a
+# subshell.
 x_server_start() {
   local run=${1:?x_server_start: RUNDIR missing}
   local timeout=${2:?x_server_start: TIMEOUT missing}
+  local dpi=${3:-96}
+
+  local tool
+  for tool in Xvfb xauth mcookie xprop; do
+    if ! command -v "$tool" >/dev/null; then
+      _x_server_say "$tool not found: install xvfb, xauth, util-linux and x11-utils"
+      return 1
+    fi
+  done
 
   # The server loads every cookie of its authority file whatever display it is written
   # for, which lets the cookie be made before the server has chosen its display number.
@@ -67,10 +79,11 @@ x_server_start() {
     return 1
   fi
 
-  # -dpi 96: the program lays its window out in twips, 15 to a pixel at 96 dpi, and the
-  # tests look at places in pixels. -noreset: the server must outlive its clients coming
-  # and going.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
+  # 96 dpi unless told: the program lays its window out in twips, 15 to a pixel at 96
+  # dpi, and the tests look at places in pixels. -noreset: the server must outlive its clients coming
+  # and going; one that resets when its last client leaves refuses a client that
+  # connects meanwhile.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi "$dpi" -nolisten tcp -noreset \
     -auth "$run/server.auth" 3>"$run/display" </dev/null >"$run/xvfb.log" 2>&1 &
   X_SERVER_PID=$!
 

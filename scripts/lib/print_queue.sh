@@ -60,6 +60,7 @@ PRINT_QUEUE_START_TIMEOUT=20
 PRINT_QUEUE_PID=${PRINT_QUEUE_PID:-}
 PRINT_QUEUE_ISOLATED=${PRINT_QUEUE_ISOLATED:-}
 PRINT_QUEUE_DIR=${PRINT_QUEUE_DIR:-}
+PRINT_QUEUE_SOCKET=${PRINT_QUEUE_SOCKET:-}
 PRINT_QUEUE_SOCKET_DIR=${PRINT_QUEUE_SOCKET_DIR:-}
 PRINT_QUEUE_PDF_DIR=${PRINT_QUEUE_PDF_DIR:-}
 
@@ -68,7 +69,7 @@ PRINT_QUEUE_PDF_DIR=${PRINT_QUEUE_PDF_DIR:-}
 _PRINT_QUEUE_MAX_SOCKET_PATH=100
 
 # Waiting for jobs and finding their PDFs.
-# shellcheck source=print_queue_jobs.sh
+# shellcheck source=scripts/lib/print_queue_jobs.sh
 . "$(dirname "${BASH_SOURCE[0]}")/print_queue_jobs.sh"
 
 _print_queue_say() {
@@ -119,11 +120,31 @@ _print_queue_server_alive() {
 # and unsets LPDEST, PRINTER (both would override the default printer) and CUPS_USER
 # (it would change the job's user, and so where cups-pdf writes).
 #
-# Sets PRINT_QUEUE_PDF_DIR (where PDFs appear) and PRINT_QUEUE_DIR.
+# Sets PRINT_QUEUE_PDF_DIR (where PDFs appear), PRINT_QUEUE_DIR and PRINT_QUEUE_SOCKET.
 # Returns 0 when the queue is ready, PRINT_QUEUE_SKIP (77) when not root, 1 otherwise.
 print_queue_start() {
   local workdir=${1:?print_queue_start: WORKDIR missing}
+  # Callers usually run this as `print_queue_start ... || exit $?`, where set -e does not
+  # apply inside: every step checks its own failures and returns non-zero.
+  _print_queue_check_can_run || return $?
+  if ! _print_queue_make_dir "$workdir" || ! _print_queue_place_socket; then
+    return 1
+  fi
+  # From here on a failure stops whatever was started and removes the socket's directory.
+  if _print_queue_write_settings && _print_queue_choose_isolation; then
+    _print_queue_launch_cupsd
+    _print_queue_export_client_environment
+    if _print_queue_wait_until_running && _print_queue_add_default_printer; then
+      return 0
+    fi
+  fi
+  print_queue_stop
+  return 1
+}
 
+# Whether the server can run here at all: as root, with its tools and the cups-pdf
+# backend installed, and none of ours running yet. Returns PRINT_QUEUE_SKIP when not root.
+_print_queue_check_can_run() {
   # cupsd must run as root to start the cups-pdf backend, which is mode 0700 root.
   if [ "$(id -u)" -ne 0 ]; then
     _print_queue_say "needs root: cupsd and the cups-pdf backend only run as root; skipped"
@@ -144,10 +165,14 @@ print_queue_start() {
     _print_queue_say "the cups-pdf backend or its PPD is missing: install printer-driver-cups-pdf"
     return 1
   fi
+}
 
-  # Callers usually run this as `print_queue_start ... || exit $?`, where set -e does
-  # not apply inside: every step that can fail is checked by hand.
-  local base dir
+# _print_queue_make_dir WORKDIR
+#
+# Makes WORKDIR/print_queue afresh, wiped first so that nothing of an earlier run leaks
+# in, with the directories the server writes to; sets PRINT_QUEUE_DIR.
+_print_queue_make_dir() {
+  local workdir=$1 base dir
   if ! mkdir -p "$workdir" || ! base=$(cd "$workdir" && pwd); then
     _print_queue_say "cannot use $workdir as work directory"
     return 1
@@ -165,18 +190,27 @@ print_queue_start() {
     _print_queue_say "user lp cannot reach $dir/spool; use a work directory that every user can traverse"
     return 1
   fi
+}
 
-  local socket=$dir/cups.sock
+# Sets PRINT_QUEUE_SOCKET, the server's socket: in the work directory, or in a directory
+# of its own under /tmp (PRINT_QUEUE_SOCKET_DIR) when that path would be too long.
+_print_queue_place_socket() {
+  PRINT_QUEUE_SOCKET=$PRINT_QUEUE_DIR/cups.sock
   PRINT_QUEUE_SOCKET_DIR=
-  if [ "${#socket}" -gt "$_PRINT_QUEUE_MAX_SOCKET_PATH" ]; then
+  if [ "${#PRINT_QUEUE_SOCKET}" -gt "$_PRINT_QUEUE_MAX_SOCKET_PATH" ]; then
     if ! PRINT_QUEUE_SOCKET_DIR=$(mktemp -d /tmp/print_queue.XXXXXX); then
       _print_queue_say "cannot make a directory for the socket under /tmp"
       return 1
     fi
-    socket=$PRINT_QUEUE_SOCKET_DIR/cups.sock
+    PRINT_QUEUE_SOCKET=$PRINT_QUEUE_SOCKET_DIR/cups.sock
   fi
+}
 
-  cat >"$dir/etc/cups-files.conf" <<EOF
+# The settings of cupsd and of cups-pdf, all in the work directory.
+_print_queue_write_settings() {
+  local dir=$PRINT_QUEUE_DIR
+  {
+    cat >"$dir/etc/cups-files.conf" <<EOF
 ServerRoot $dir/etc
 RequestRoot $dir/spool
 TempDir $dir/spool/tmp
@@ -188,11 +222,11 @@ PageLog $dir/log/page_log
 SystemGroup root
 EOF
 
-  # No Listen but the socket, and no browsing: the server must not be seen from, nor
-  # look at, the network. Anyone who can reach the socket may do anything, which is
-  # what a throwaway server for root's tests wants.
-  cat >"$dir/etc/cupsd.conf" <<EOF
-Listen $socket
+    # No Listen but the socket, and no browsing: the server must not be seen from, nor
+    # look at, the network. Anyone who can reach the socket may do anything, which is
+    # what a throwaway server for root's tests wants.
+    cat >"$dir/etc/cupsd.conf" <<EOF
+Listen $PRINT_QUEUE_SOCKET
 LogLevel debug
 Browsing No
 BrowseLocalProtocols none
@@ -213,9 +247,9 @@ WebInterface No
 </Policy>
 EOF
 
-  # Settings for cups-pdf in the namespace; the rest keeps the package's defaults. The
-  # umask lets a test that drops root still read the PDF.
-  cat >"$dir/etc/cups-pdf.conf" <<EOF
+    # Settings for cups-pdf in the namespace; the rest keeps the package's defaults. The
+    # umask lets a test that drops root still read the PDF.
+    cat >"$dir/etc/cups-pdf.conf" <<EOF
 Out $dir/pdf
 AnonDirName $dir/pdf
 Spool $dir/spool/cups-pdf
@@ -223,25 +257,38 @@ Log $dir/log
 Grp root
 UserUMask 0022
 EOF
+  } || {
+    _print_queue_say "cannot write the server's settings in $dir/etc"
+    return 1
+  }
+}
 
-  # The namespaces need a file to bind over, and the right to make them.
-  local isolate=1
+# Sets PRINT_QUEUE_ISOLATED to 1 when cupsd can have namespaces of its own (which need
+# a cups-pdf.conf to bind over, and the right to make them), 0 otherwise; and
+# PRINT_QUEUE_PDF_DIR to where its PDFs will appear.
+_print_queue_choose_isolation() {
+  PRINT_QUEUE_ISOLATED=1
   if [ "${PRINT_QUEUE_NO_NAMESPACE:-0}" = 1 ] || [ ! -f /etc/cups/cups-pdf.conf ] ||
     ! unshare --mount --pid --fork true 2>/dev/null; then
-    isolate=0
+    PRINT_QUEUE_ISOLATED=0
   fi
-  if [ "$isolate" = 1 ]; then
-    PRINT_QUEUE_PDF_DIR=$dir/pdf
+  if [ "$PRINT_QUEUE_ISOLATED" = 1 ]; then
+    PRINT_QUEUE_PDF_DIR=$PRINT_QUEUE_DIR/pdf
   else
     PRINT_QUEUE_PDF_DIR=$(_print_queue_shared_pdf_dir) || return 1
     _print_queue_say "no namespaces of our own: PDFs go to the shared $PRINT_QUEUE_PDF_DIR"
   fi
+}
 
+# Starts cupsd in the background, in its namespaces when it has them; sets
+# PRINT_QUEUE_PID.
+_print_queue_launch_cupsd() {
+  local dir=$PRINT_QUEUE_DIR
   # The parent-death signal stops cupsd even when the test is killed before its EXIT
   # trap can run. unshare blocks TERM while it waits for its child, so it gets KILL,
   # which --kill-child turns into a TERM for cupsd.
   local -a launch
-  if [ "$isolate" = 1 ]; then
+  if [ "$PRINT_QUEUE_ISOLATED" = 1 ]; then
     # shellcheck disable=SC2016  # $1 and $@ are the inner shell's
     launch=(setpriv --pdeathsig KILL
       unshare --mount --propagation private --pid --kill-child=TERM
@@ -249,7 +296,6 @@ EOF
   else
     launch=(setpriv --pdeathsig TERM)
   fi
-  PRINT_QUEUE_ISOLATED=$isolate
   launch+=(cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf")
   # A clean environment: libcups, and so cupsd, take CUPS_SERVERROOT, CUPS_DATADIR and
   # the like from it, which a caller (or an earlier start in this same shell) may have
@@ -258,47 +304,53 @@ EOF
   env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C "${launch[@]}" \
     </dev/null >"$dir/log/cupsd.out" 2>&1 &
   PRINT_QUEUE_PID=$!
+}
 
-  export CUPS_SERVER=$socket
-  export CUPS_SERVERROOT=$dir/client
-  export HOME=$dir/home
+# Points every client started afterwards at this server and at nothing else.
+_print_queue_export_client_environment() {
+  export CUPS_SERVER=$PRINT_QUEUE_SOCKET
+  export CUPS_SERVERROOT=$PRINT_QUEUE_DIR/client
+  export HOME=$PRINT_QUEUE_DIR/home
   unset LPDEST PRINTER CUPS_USER
+}
 
-  local deadline=$((SECONDS + PRINT_QUEUE_START_TIMEOUT))
-  # Read into a variable rather than piped into grep -q: under pipefail, grep leaving
-  # early could make lpstat's SIGPIPE look like a server that is not up.
-  local state
+# Waits until the scheduler answers; fails, saying why, when cupsd exits or does not
+# answer within PRINT_QUEUE_START_TIMEOUT seconds.
+_print_queue_wait_until_running() {
+  local deadline=$((SECONDS + PRINT_QUEUE_START_TIMEOUT)) state
   while :; do
+    # Read into a variable rather than piped into grep -q: under pipefail, grep leaving
+    # early could make lpstat's SIGPIPE look like a server that is not up.
     state=$(_print_queue_lpstat -r 2>/dev/null) || state=
-    [ "$state" = 'scheduler is running' ] && break
+    [ "$state" = 'scheduler is running' ] && return 0
     if ! _print_queue_server_alive; then
       _print_queue_say "cupsd exited at start; its output:"
-      sed 's/^/    /' "$dir/log/cupsd.out" >&2
+      sed 's/^/    /' "$PRINT_QUEUE_DIR/log/cupsd.out" >&2
       _print_queue_show_log
-      print_queue_stop
       return 1
     fi
     if [ "$SECONDS" -ge "$deadline" ]; then
-      _print_queue_say "cupsd did not answer on $socket within ${PRINT_QUEUE_START_TIMEOUT}s"
+      _print_queue_say "cupsd did not answer on $PRINT_QUEUE_SOCKET within ${PRINT_QUEUE_START_TIMEOUT}s"
       _print_queue_show_log
-      print_queue_stop
       return 1
     fi
     sleep 0.1
   done
+}
 
+# Creates the PDF queue and makes it the default printer.
+_print_queue_add_default_printer() {
+  local out=$PRINT_QUEUE_DIR/log/lpadmin.out
   # lpadmin warns that printer drivers are deprecated: true, and noise for a test.
-  if ! lpadmin -p "$PRINT_QUEUE_NAME" -E -v cups-pdf:/ -m "$PRINT_QUEUE_PPD" >"$dir/log/lpadmin.out" 2>&1 ||
-    ! lpadmin -d "$PRINT_QUEUE_NAME" >>"$dir/log/lpadmin.out" 2>&1; then
+  if ! lpadmin -p "$PRINT_QUEUE_NAME" -E -v cups-pdf:/ -m "$PRINT_QUEUE_PPD" >"$out" 2>&1 ||
+    ! lpadmin -d "$PRINT_QUEUE_NAME" >>"$out" 2>&1; then
     _print_queue_say "could not create the $PRINT_QUEUE_NAME queue:"
-    sed 's/^/    /' "$dir/log/lpadmin.out" >&2
+    sed 's/^/    /' "$out" >&2
     _print_queue_show_log
-    print_queue_stop
     return 1
   fi
   if [ "$(_print_queue_lpstat -d 2>/dev/null)" != "system default destination: $PRINT_QUEUE_NAME" ]; then
     _print_queue_say "$PRINT_QUEUE_NAME is not the default printer: $(_print_queue_lpstat -d 2>&1)"
-    print_queue_stop
     return 1
   fi
 }
