@@ -14,7 +14,7 @@ namespace windows {
 // on it raises that threshold to the block's size and keeps blocks up to it in the heap,
 // where what is freed stays with the process. The window would hold the memory of its
 // largest paste for good. A fixed threshold keeps every large block apart, so that it
-// goes back to the system as soon as the paste is over (bench/paste.sh measures it).
+// goes back to the system as soon as the paste is over (bench/windows.sh paste measures it).
 //
 // app/main.cpp calls it, and so does whatever stands in for the program where memory
 // after a huge paste matters: the window tests of long pastes and bench/paste_probe.cpp.
