@@ -46,6 +46,10 @@ program_pid=
 display_ready=
 # Processes a test stopped with SIGSTOP: resumed on every way out.
 stopped_pids=()
+# Helpers a test started in the background (a proxy, say): stopped on every way out.
+helper_pids=()
+# The print server the program is given, when not the queue's own (CUPS_SERVER).
+program_cups_server=
 
 # shellcheck source=program_run.sh
 . "$here/program_run.sh"
@@ -56,6 +60,9 @@ stop_helpers() {
   # A stopped server cannot be stopped in turn: it would not act on the signal.
   for pid in "${stopped_pids[@]}"; do
     kill -CONT "$pid" 2>/dev/null
+  done
+  for pid in "${helper_pids[@]}"; do
+    x_server_stop_process "$pid" helper
   done
   x_server_stop
   print_queue_stop
@@ -103,8 +110,13 @@ print_program_start() {
   print_queue_start "$run" || die "the private print queue did not start"
   x_server_start "$run" "$server_timeout" || die "no X server to run the program on"
   display_ready=yes
+  # A test that puts something between the program and the queue starts it here, and
+  # sets program_cups_server.
+  if declare -F print_program_before_start >/dev/null; then
+    print_program_before_start
+  fi
 
-  "$program" >"$run/program.log" 2>&1 &
+  CUPS_SERVER=${program_cups_server:-$CUPS_SERVER} "$program" >"$run/program.log" 2>&1 &
   program_pid=$!
   window=$(x_server_find_window KORVANE "$window_timeout" "$run/program.log") ||
     die "the program's window did not show as it should"
@@ -174,8 +186,11 @@ print_program_wait_change() {
 
 # The menu bar has no submenus: PRINT is its first item, at its left end, and a click on
 # it prints at once. 12 px in from the left and halfway down the bar is on its caption.
+# The pointer goes there from a pixel aside: a synchronous move to where the pointer
+# already is waits for a motion that never comes.
 print_program_click_print() {
-  xdotool mousemove --sync $((window_x + 12)) $((window_y + menu_height / 2)) click 1 ||
+  local x=$((window_x + 12)) y=$((window_y + menu_height / 2))
+  xdotool mousemove $((x + 1)) "$y" mousemove --sync "$x" "$y" click 1 ||
     die "xdotool could not click PRINT"
 }
 

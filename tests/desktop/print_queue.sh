@@ -190,10 +190,12 @@ EOF
 
   # No Listen but the socket, and no browsing: the server must not be seen from, nor
   # look at, the network. Anyone who can reach the socket may do anything, which is
-  # what a throwaway server for root's tests wants.
+  # what a throwaway server for root's tests wants. Printers and jobs are saved at
+  # once, as a server killed and started again (print_queue_restart) expects.
   cat >"$dir/etc/cupsd.conf" <<EOF
 Listen $socket
 LogLevel debug
+DirtyCleanInterval 0
 Browsing No
 BrowseLocalProtocols none
 DefaultShared No
@@ -237,55 +239,12 @@ EOF
     _print_queue_say "no namespaces of our own: PDFs go to the shared $PRINT_QUEUE_PDF_DIR"
   fi
 
-  # The parent-death signal stops cupsd even when the test is killed before its EXIT
-  # trap can run. unshare blocks TERM while it waits for its child, so it gets KILL,
-  # which --kill-child turns into a TERM for cupsd.
-  local -a launch
-  if [ "$isolate" = 1 ]; then
-    # shellcheck disable=SC2016  # $1 and $@ are the inner shell's
-    launch=(setpriv --pdeathsig KILL
-      unshare --mount --propagation private --pid --kill-child=TERM
-      sh -c 'mount --bind "$1" /etc/cups/cups-pdf.conf && shift && exec "$@"' sh "$dir/etc/cups-pdf.conf")
-  else
-    launch=(setpriv --pdeathsig TERM)
-  fi
   PRINT_QUEUE_ISOLATED=$isolate
-  launch+=(cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf")
-  # A clean environment: libcups, and so cupsd, take CUPS_SERVERROOT, CUPS_DATADIR and
-  # the like from it, which a caller (or an earlier start in this same shell) may have
-  # set for clients. Output to a file: a cupsd holding the test's stdout open would
-  # keep CTest waiting after the test has finished.
-  env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C "${launch[@]}" \
-    </dev/null >"$dir/log/cupsd.out" 2>&1 &
-  PRINT_QUEUE_PID=$!
-
   export CUPS_SERVER=$socket
   export CUPS_SERVERROOT=$dir/client
   export HOME=$dir/home
   unset LPDEST PRINTER CUPS_USER
-
-  local deadline=$((SECONDS + PRINT_QUEUE_START_TIMEOUT))
-  # Read into a variable rather than piped into grep -q: under pipefail, grep leaving
-  # early could make lpstat's SIGPIPE look like a server that is not up.
-  local state
-  while :; do
-    state=$(_print_queue_lpstat -r 2>/dev/null) || state=
-    [ "$state" = 'scheduler is running' ] && break
-    if ! _print_queue_server_alive; then
-      _print_queue_say "cupsd exited at start; its output:"
-      sed 's/^/    /' "$dir/log/cupsd.out" >&2
-      _print_queue_show_log
-      print_queue_stop
-      return 1
-    fi
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      _print_queue_say "cupsd did not answer on $socket within ${PRINT_QUEUE_START_TIMEOUT}s"
-      _print_queue_show_log
-      print_queue_stop
-      return 1
-    fi
-    sleep 0.1
-  done
+  _print_queue_launch || return 1
 
   # lpadmin warns that printer drivers are deprecated: true, and noise for a test.
   if ! lpadmin -p "$PRINT_QUEUE_NAME" -E -v cups-pdf:/ -m "$PRINT_QUEUE_PPD" >"$dir/log/lpadmin.out" 2>&1 ||
@@ -301,6 +260,72 @@ EOF
     print_queue_stop
     return 1
   fi
+}
+
+# Launches cupsd on the configuration under PRINT_QUEUE_DIR, in a namespace of its own
+# when PRINT_QUEUE_ISOLATED is 1, and waits until it answers on CUPS_SERVER. Stops it
+# again and returns 1 when it does not.
+_print_queue_launch() {
+  local dir=$PRINT_QUEUE_DIR
+  # The parent-death signal stops cupsd even when the test is killed before its EXIT
+  # trap can run. unshare blocks TERM while it waits for its child, so it gets KILL,
+  # which --kill-child turns into a TERM for cupsd.
+  local -a launch
+  if [ "$PRINT_QUEUE_ISOLATED" = 1 ]; then
+    # shellcheck disable=SC2016  # $1 and $@ are the inner shell's
+    launch=(setpriv --pdeathsig KILL
+      unshare --mount --propagation private --pid --kill-child=TERM
+      sh -c 'mount --bind "$1" /etc/cups/cups-pdf.conf && shift && exec "$@"' sh "$dir/etc/cups-pdf.conf")
+  else
+    launch=(setpriv --pdeathsig TERM)
+  fi
+  launch+=(cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf")
+  # A clean environment: libcups, and so cupsd, take CUPS_SERVERROOT, CUPS_DATADIR and
+  # the like from it, which a caller (or an earlier start in this same shell) may have
+  # set for clients. Output to a file: a cupsd holding the test's stdout open would
+  # keep CTest waiting after the test has finished.
+  env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C "${launch[@]}" \
+    </dev/null >>"$dir/log/cupsd.out" 2>&1 &
+  PRINT_QUEUE_PID=$!
+
+  local deadline=$((SECONDS + PRINT_QUEUE_START_TIMEOUT))
+  # Read into a variable rather than piped into grep -q: under pipefail, grep leaving
+  # early could make lpstat's SIGPIPE look like a server that is not up.
+  local state
+  while :; do
+    state=$(_print_queue_lpstat -r 2>/dev/null) || state=
+    [ "$state" = 'scheduler is running' ] && return 0
+    if ! _print_queue_server_alive; then
+      _print_queue_say "cupsd exited at start; its output:"
+      sed 's/^/    /' "$dir/log/cupsd.out" >&2
+      _print_queue_show_log
+      print_queue_stop
+      return 1
+    fi
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      _print_queue_say "cupsd did not answer on $CUPS_SERVER within ${PRINT_QUEUE_START_TIMEOUT}s"
+      _print_queue_show_log
+      print_queue_stop
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# print_queue_restart
+#
+# Starts the server again on the same directory after it died (killed by a test, say):
+# its printers, default and jobs are those it had saved. Call it from the shell that
+# called print_queue_start. Returns 1 when the server does not come back.
+print_queue_restart() {
+  if [ -z "$PRINT_QUEUE_DIR" ]; then
+    _print_queue_say "no server was started to start again"
+    return 1
+  fi
+  # The old one: gone already, or made to go; reaped either way. Its socket's
+  # directory stays: the new one listens there.
+  _print_queue_end_server
+  _print_queue_launch
 }
 
 # The directory the system's cups-pdf.conf names for root's jobs, ${HOME} being the
@@ -332,6 +357,16 @@ _print_queue_cupsd_pid() {
 # meant for `trap print_queue_stop EXIT`. Leaves the work directory (logs, PDFs) for a
 # look after a failure.
 print_queue_stop() {
+  _print_queue_end_server
+  if [ -n "${PRINT_QUEUE_SOCKET_DIR:-}" ]; then
+    rm -rf "$PRINT_QUEUE_SOCKET_DIR"
+    PRINT_QUEUE_SOCKET_DIR=
+  fi
+  return 0
+}
+
+# Stops the running server, if any, and reaps it.
+_print_queue_end_server() {
   local pid=${PRINT_QUEUE_PID:-}
   PRINT_QUEUE_PID=
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
@@ -357,10 +392,6 @@ print_queue_stop() {
   # Reaps it; it is our child, and its exit status means nothing here.
   if [ -n "$pid" ]; then
     wait "$pid" 2>/dev/null || true
-  fi
-  if [ -n "${PRINT_QUEUE_SOCKET_DIR:-}" ]; then
-    rm -rf "$PRINT_QUEUE_SOCKET_DIR"
-    PRINT_QUEUE_SOCKET_DIR=
   fi
   return 0
 }
