@@ -93,15 +93,17 @@ Connection connect_watched(Watch& watch)
 }
 
 // The server as its user knows it: the socket's path, or host and port (libcups keeps
-// the port apart, and a message naming the host alone names the wrong server).
+// the port apart, and a message naming the host alone names the wrong server). An IPv6
+// address comes back from libcups in its brackets already.
 QString server_name()
 {
     const QString server = from_cups(cupsServer());
     if (server.startsWith(QLatin1Char('/'))) {
         return server;
     }
-    const QString host =
-        server.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(server) : server;
+    const bool bare_ipv6 =
+        server.contains(QLatin1Char(':')) && !server.startsWith(QLatin1Char('['));
+    const QString host = bare_ipv6 ? QStringLiteral("[%1]").arg(server) : server;
     return QStringLiteral("%1:%2").arg(host).arg(ippPort());
 }
 

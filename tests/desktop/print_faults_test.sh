@@ -133,17 +133,17 @@ S='the print server \([^)]+\)'
 faults=(
   "queue rejecting jobs|queue_rejecting_jobs|^the printer \"PDF\" refused the job: .*not accepting jobs"
   "server stopped before PRINT|stopped_server|^$S did not answer within 10 seconds while listing the printers\.$"
-  "server killed while waited on|server_killed_while_waited_on|^$S went away while listing the printers: the connection closed without an answer"
+  "server killed while waited on|server_killed_while_waited_on|^$S went away while listing the printers: the connection closed without an answer\.$"
   "hangs listing the printers|fault_at CUPS-Get-Printers STOP|^$S did not answer within 10 seconds while listing the printers\.$"
-  "dies listing the printers|fault_at CUPS-Get-Printers KILL|^$S went away while listing the printers: the connection closed without an answer"
+  "dies listing the printers|fault_at CUPS-Get-Printers KILL|^$S went away while listing the printers: the connection closed without an answer\.$"
   "hangs asked for the paper|fault_at Get-Printer-Attributes STOP|^$S did not answer within 10 seconds while asking \"PDF\" for its paper\.$"
-  "dies asked for the paper|fault_at Get-Printer-Attributes KILL|^$S went away while asking \"PDF\" for its paper: the connection closed without an answer"
+  "dies asked for the paper|fault_at Get-Printer-Attributes KILL|^$S went away while asking \"PDF\" for its paper: the connection closed without an answer\.$"
   "hangs creating the job|fault_at Create-Job STOP|^$S did not answer within 10 seconds while creating the job on \"PDF\"\.$"
-  "dies creating the job|fault_at Create-Job KILL|^$S went away while creating the job on \"PDF\": the connection closed without an answer"
+  "dies creating the job|fault_at Create-Job KILL|^$S went away while creating the job on \"PDF\": the connection closed without an answer\.$"
   "hangs taking the page|fault_at Send-Document STOP|^$S did not answer within 10 seconds while sending the page to \"PDF\"\.$"
-  "dies taking the page|fault_at Send-Document KILL|^$S went away while sending the page to \"PDF\": the connection closed without an answer"
+  "dies taking the page|fault_at Send-Document KILL|^$S went away while sending the page to \"PDF\": the connection closed without an answer\.$"
   "hangs starting the job|fault_at Release-Job STOP|^$S did not answer within 10 seconds while starting the job on \"PDF\"\.$"
-  "dies starting the job|fault_at Release-Job KILL|^$S went away while starting the job on \"PDF\": the connection closed without an answer"
+  "dies starting the job|fault_at Release-Job KILL|^$S went away while starting the job on \"PDF\": the connection closed without an answer\.$"
 )
 
 for row in "${faults[@]}"; do
