@@ -183,7 +183,9 @@ struct Withdrawal {
         Watch watch{nullptr, Clock::now() + withdraw_time};
         if (job == 0) {
             if (waiting_for_answer == nullptr) {
-                return;  // the connection closed: that server created nothing it can tell
+                // The connection closed without an answer: a job the server may have
+                // made before it went cannot be named.
+                return;
             }
             httpSetTimeout(waiting_for_answer.get(), wait_slice_seconds, keep_waiting, &watch);
             const Response late(cupsGetResponse(waiting_for_answer.get(), place.resource.c_str()));

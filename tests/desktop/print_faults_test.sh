@@ -19,6 +19,9 @@
 #
 #   print_faults_test.sh PROGRAM
 #
+# PRINT_FAULTS_ROWS, an extended regular expression, runs only the rows whose names
+# match it ("dies", say).
+#
 # Prints one line per failed check and exits 1 when any failed; exits 77 (a skip) when
 # not root. The logs of the last run are left in the working directory, the requests
 # the program sent among them (proxy-requests.log).
@@ -127,8 +130,10 @@ server_killed_while_waited_on() {
 }
 
 # Row: its name, the fault (a command), and what the box must say after "The sheet was
-# not printed: " (an extended regular expression). The steps' names are those of the
-# operations that libcups sends for them.
+# not printed: " (an extended regular expression). The table's faults are named by the
+# operation of the request they strike. libcups lists the printers with CUPS-Get-Default
+# and then CUPS-Get-Printers: the two rows with a server stopped before PRINT strike
+# the first, the table's listing rows the second.
 S='the print server \([^)]+\)'
 faults=(
   "queue rejecting jobs|queue_rejecting_jobs|^the printer \"PDF\" refused the job: .*not accepting jobs"
