@@ -32,7 +32,7 @@ check_name=print_faults
 kept_files=(proxy-requests.log proxy.log)
 # shellcheck source=print_program.sh
 . "$(dirname "${BASH_SOURCE[0]}")/print_program.sh"
-require_tools python3 lpstat
+require_tools python3 lpstat cancel
 
 # The program gives the print server 10 s for all of it; the box may take a little
 # longer on a loaded machine.
