@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <thread>
+#include <utility>
 
 namespace windows {
 
@@ -22,11 +25,24 @@ using Clock = std::chrono::steady_clock;
 constexpr int lowest_page_resolution = 300;
 // How often a wait on the server looks at the deadline and at the window giving up.
 constexpr double wait_slice_seconds = 0.25;
+// After the window has been told, how long a job given up on is still sought out and
+// cancelled: a server that comes back within this time answers the request it was
+// left with and then takes the cancel.
+constexpr std::chrono::seconds withdraw_time{30};
+// How often a withdrawal knocks again at a server that is not there (restarting).
+constexpr std::chrono::milliseconds knock_pause{500};
+// The name every job of the program has in the queue (cups-pdf makes it the PDF's title).
+constexpr const char* job_name = "KORVANE";
 
 struct Watch {
-    const GiveUp& give_up;
+    const GiveUp* give_up = nullptr;  // none once the window has been told
     Clock::time_point deadline;
     bool cut_short = false;
+
+    [[nodiscard]] bool over() const
+    {
+        return (give_up != nullptr && give_up->load()) || Clock::now() >= deadline;
+    }
 };
 
 // libcups calls this whenever the server has been silent for one slice; 0 ends the
@@ -34,7 +50,7 @@ struct Watch {
 int keep_waiting(http_t* /*http*/, void* data)
 {
     auto& watch = *static_cast<Watch*>(data);
-    if (watch.give_up.load() || Clock::now() >= watch.deadline) {
+    if (watch.over()) {
         watch.cut_short = true;
         return 0;
     }
@@ -54,55 +70,234 @@ bool ipp_failed(ipp_status_t status)
 struct HttpClose {
     void operator()(http_t* http) const { httpClose(http); }
 };
+struct IppDelete {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
 struct DestInfoFree {
     void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
 };
+using Connection = std::unique_ptr<http_t, HttpClose>;
+using Response = std::unique_ptr<ipp_t, IppDelete>;
+
+// A connection to the print server whose every wait ends once the watch is over.
+Connection connect_watched(Watch& watch)
+{
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(watch.deadline - Clock::now());
+    Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                 static_cast<int>(std::max<long long>(left.count(), 1)), nullptr));
+    if (http != nullptr) {
+        httpSetTimeout(http.get(), wait_slice_seconds, keep_waiting, &watch);
+    }
+    return http;
+}
+
+// The server as its user knows it: the socket's path, or host and port (libcups keeps
+// the port apart, and a message naming the host alone names the wrong server). An IPv6
+// address comes back from libcups in its brackets already.
+QString server_name()
+{
+    const QString server = from_cups(cupsServer());
+    if (server.startsWith(QLatin1Char('/'))) {
+        return server;
+    }
+    const bool bare_ipv6 =
+        server.contains(QLatin1Char(':')) && !server.startsWith(QLatin1Char('['));
+    const QString host = bare_ipv6 ? QStringLiteral("[%1]").arg(server) : server;
+    return QStringLiteral("%1:%2").arg(host).arg(ippPort());
+}
+
+// The server's own words in an answer: its status message, or the status's name.
+QString answer_words(ipp_t* response)
+{
+    ipp_attribute_t* message = ippFindAttribute(response, "status-message", IPP_TAG_TEXT);
+    return message != nullptr ? from_cups(ippGetString(message, 0, nullptr))
+                              : from_cups(ippErrorString(ippGetStatusCode(response)));
+}
+
+// Where the printer's jobs are sent: its URI, and the resource the requests go to.
+struct PrinterPlace {
+    std::string uri;
+    std::string resource;
+};
+
+PrinterPlace printer_place(const cups_dest_t& dest)
+{
+    PrinterPlace place;
+    const char* stated = cupsGetOption("printer-uri-supported", dest.num_options, dest.options);
+    char uri[HTTP_MAX_URI];
+    if (stated != nullptr) {
+        place.uri = stated;
+    } else {
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost",
+                         ippPort(), "/printers/%s", dest.name);
+        place.uri = uri;
+    }
+    char scheme[HTTP_MAX_URI];
+    char user[HTTP_MAX_URI];
+    char host[HTTP_MAX_URI];
+    char resource[HTTP_MAX_URI];
+    int port = 0;
+    place.resource = httpSeparateURI(HTTP_URI_CODING_ALL, place.uri.c_str(), scheme, sizeof(scheme),
+                                     user, sizeof(user), host, sizeof(host), &port, resource,
+                                     sizeof(resource)) >= HTTP_URI_STATUS_OK
+                         ? resource
+                         : "/";
+    return place;
+}
+
+// A request about the printer's jobs, from this program's user; job 0 is none yet.
+ipp_t* job_request(ipp_op_t operation, const PrinterPlace& place, int job)
+{
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 place.uri.c_str());
+    if (job > 0) {
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    }
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    return request;
+}
+
+int job_id(ipp_t* response)
+{
+    ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER);
+    return id != nullptr ? ippGetInteger(id, 0) : 0;
+}
+
+// A job the program has given up on, and said so: the server may still answer the
+// request that creates it, or take its document, when it comes back. Whatever it does
+// then, the job must never print and must not stay in the queue: it was created held,
+// so a late document does not start it, and it is cancelled as soon as the server
+// listens again. On a thread of its own, so that the window is told at once; it uses
+// libcups alone and ends by itself after `withdraw_time`, also when the program exits
+// first (a cancel already sent is still carried out by the server).
+struct Withdrawal {
+    PrinterPlace place;
+    int job = 0;                    // 0: the answer to the Create-Job is still to come
+    Connection waiting_for_answer;  // the connection that Create-Job went out on
+
+    void run()
+    {
+        Watch watch{nullptr, Clock::now() + withdraw_time};
+        if (job == 0) {
+            if (waiting_for_answer == nullptr) {
+                // The connection closed without an answer: a job the server may have
+                // made before it went cannot be named.
+                return;
+            }
+            httpSetTimeout(waiting_for_answer.get(), wait_slice_seconds, keep_waiting, &watch);
+            const Response late(cupsGetResponse(waiting_for_answer.get(), place.resource.c_str()));
+            if (late == nullptr || (job = job_id(late.get())) <= 0) {
+                return;
+            }
+        }
+        waiting_for_answer.reset();
+        while (!watch.over()) {
+            if (const Connection http = connect_watched(watch)) {
+                // Any answer will do: a job already gone cannot print either.
+                if (const Response answer(cupsDoRequest(http.get(),
+                                                        job_request(IPP_OP_CANCEL_JOB, place, job),
+                                                        place.resource.c_str()));
+                    answer != nullptr || watch.cut_short) {
+                    return;
+                }
+            }
+            std::this_thread::sleep_for(knock_pause);
+        }
+    }
+};
+
+void withdraw(Withdrawal withdrawal)
+{
+    std::thread([withdrawal = std::move(withdrawal)]() mutable { withdrawal.run(); }).detach();
+}
 
 class Talk {
 public:
     Talk(const SendRequest& request, const GiveUp& give_up)
-        : request_(request), watch_{give_up, request.started + request.limit}
+        : request_(request), watch_{&give_up, request.started + request.limit}
     {
     }
 
     SendOutcome run();
 
 private:
-    [[nodiscard]] SendOutcome failure(const QString& doing) const;
+    [[nodiscard]] SendOutcome timed_out(const QString& doing) const;
+    [[nodiscard]] SendOutcome unanswered(const QString& doing, http_status_t status) const;
+    [[nodiscard]] SendOutcome refused(const QString& printer, const QString& doing,
+                                      ipp_t* response) const;
+    [[nodiscard]] SendOutcome library_failed(const QString& doing) const;
     [[nodiscard]] QPageLayout default_page(cups_dest_t* dest, cups_dinfo_t* info) const;
     [[nodiscard]] int resolution(cups_dest_t* dest, cups_dinfo_t* info) const;
-    SendOutcome send(cups_dest_t* dest, cups_dinfo_t* info, const QByteArray& document);
+    SendOutcome send(const cups_dest_t& dest, const QByteArray& document);
 
     const SendRequest& request_;
     Watch watch_;
-    std::unique_ptr<http_t, HttpClose> http_;
-    QString server_ = from_cups(cupsServer());
+    Connection http_;
+    QString server_ = server_name();
 };
 
-SendOutcome Talk::failure(const QString& doing) const
+SendOutcome Talk::timed_out(const QString& doing) const
+{
+    return {SendOutcome::Kind::failed,
+            QStringLiteral("the print server (%1) did not answer within %2 seconds while %3.")
+                .arg(server_)
+                .arg(request_.limit.count())
+                .arg(doing)};
+}
+
+// No answer to a request: its wait was cut short, the server turned it down before it
+// was read, or the connection broke under it.
+SendOutcome Talk::unanswered(const QString& doing, http_status_t status) const
 {
     if (watch_.cut_short) {
-        return {SendOutcome::Kind::failed,
-                QStringLiteral("the print server (%1) did not answer within %2 seconds while %3.")
-                    .arg(server_)
-                    .arg(request_.limit.count())
-                    .arg(doing)};
+        return timed_out(doing);
     }
+    if (status >= HTTP_STATUS_MULTIPLE_CHOICES) {
+        return {SendOutcome::Kind::failed,
+                QStringLiteral("the print server (%1) failed while %2: %3")
+                    .arg(server_, doing, from_cups(httpStatus(status)))};
+    }
+    // libcups reports the end of the stream as a broken pipe: that is no reason of its own.
     const int error = httpError(http_.get());
-    const QString words = from_cups(cupsLastErrorString());
-    // A server that dies leaves a connection closed under the request: libcups sees
-    // the end of the stream or a reset, and calls the server unavailable.
-    if (error == EPIPE || error == ECONNRESET || error == ENOTCONN ||
-        cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
-        const QString detail =
-            words.isEmpty() ? QString::fromLocal8Bit(std::strerror(error)) : words;
-        return {SendOutcome::Kind::failed,
-                QStringLiteral("the print server (%1) went away while %2: the connection closed "
-                               "without an answer (%3).")
-                    .arg(server_, doing, detail)};
-    }
+    const QString detail =
+        error != 0 && error != EPIPE
+            ? QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(error)))
+            : QString();
     return {SendOutcome::Kind::failed,
-            QStringLiteral("the print server (%1) failed while %2: %3").arg(server_, doing, words)};
+            QStringLiteral("the print server (%1) went away while %2: the connection closed "
+                           "without an answer%3.")
+                .arg(server_, doing, detail)};
+}
+
+SendOutcome Talk::refused(const QString& printer, const QString& doing, ipp_t* response) const
+{
+    const ipp_status_t status = ippGetStatusCode(response);
+    if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS || status == IPP_STATUS_ERROR_FORBIDDEN ||
+        status == IPP_STATUS_ERROR_NOT_AUTHORIZED || status == IPP_STATUS_ERROR_NOT_FOUND ||
+        status == IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED) {
+        return {SendOutcome::Kind::failed, QStringLiteral("the printer \"%1\" refused the job: %2")
+                                               .arg(printer, answer_words(response))};
+    }
+    return {SendOutcome::Kind::failed, QStringLiteral("the print server (%1) failed while %2: %3")
+                                           .arg(server_, doing, answer_words(response))};
+}
+
+// A step that libcups takes as a whole (listing the printers, asking for the paper)
+// failed: libcups has set its last error from the server's answer, or from the HTTP
+// failure, unless the connection broke or the wait was cut short.
+SendOutcome Talk::library_failed(const QString& doing) const
+{
+    if (watch_.cut_short) {
+        return timed_out(doing);
+    }
+    if (httpError(http_.get()) != 0 || cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+        return unanswered(doing, HTTP_STATUS_ERROR);
+    }
+    return {SendOutcome::Kind::failed, QStringLiteral("the print server (%1) failed while %2: %3")
+                                           .arg(server_, doing, from_cups(cupsLastErrorString()))};
 }
 
 QPageLayout Talk::default_page(cups_dest_t* dest, cups_dinfo_t* info) const
@@ -142,75 +337,98 @@ int Talk::resolution(cups_dest_t* dest, cups_dinfo_t* info) const
     return std::max(across, lowest_page_resolution);
 }
 
-SendOutcome Talk::send(cups_dest_t* dest, cups_dinfo_t* info, const QByteArray& document)
+// The job is created held, gets its one document, and is released only once the
+// server has confirmed the whole document: a job that the program gives up on before
+// that cannot print by itself, whatever the server does later, and is withdrawn.
+SendOutcome Talk::send(const cups_dest_t& dest, const QByteArray& document)
 {
-    const QString printer = QString::fromUtf8(dest->name);
-    cups_option_t* options = nullptr;
-    int option_count = 0;
-    if (request_.copies > 1) {
-        option_count = cupsAddOption("copies", std::to_string(request_.copies).c_str(),
-                                     option_count, &options);
-    }
+    const QString printer = QString::fromUtf8(dest.name);
     // A server that answers slowly but never falls silent for a whole slice is not cut
     // short inside a call: past the limit, no job is started that nobody waits for.
-    if (watch_.give_up.load() || Clock::now() >= watch_.deadline) {
-        cupsFreeOptions(option_count, options);
+    if (watch_.over()) {
         watch_.cut_short = true;
-        return failure(QStringLiteral("making the page for \"%1\"").arg(printer));
+        return timed_out(QStringLiteral("making the page for \"%1\"").arg(printer));
     }
-    int job = 0;
-    const ipp_status_t created =
-        cupsCreateDestJob(http_.get(), dest, info, &job, "KORVANE", option_count, options);
-    if (ipp_failed(created) || job <= 0) {
-        cupsFreeOptions(option_count, options);
-        if (created == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ||
-            created == IPP_STATUS_ERROR_FORBIDDEN || created == IPP_STATUS_ERROR_NOT_AUTHORIZED ||
-            created == IPP_STATUS_ERROR_NOT_FOUND) {
-            return {SendOutcome::Kind::failed,
-                    QStringLiteral("the printer \"%1\" refused the job: %2")
-                        .arg(printer, from_cups(cupsLastErrorString()))};
+    const PrinterPlace place = printer_place(dest);
+    const char* resource = place.resource.c_str();
+
+    const QString creating = QStringLiteral("creating the job on \"%1\"").arg(printer);
+    ipp_t* create = job_request(IPP_OP_CREATE_JOB, place, 0);
+    ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, job_name);
+    if (request_.copies > 1) {
+        ippAddInteger(create, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", request_.copies);
+    }
+    ippAddString(create, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-hold-until", nullptr, "indefinite");
+    const Response created(cupsDoRequest(http_.get(), create, resource));
+    if (created == nullptr) {
+        // Only a server that is still there, silent, can answer it later.
+        const SendOutcome outcome = unanswered(creating, httpGetStatus(http_.get()));
+        if (watch_.cut_short) {
+            withdraw({place, 0, std::move(http_)});
         }
-        return failure(QStringLiteral("creating the job on \"%1\"").arg(printer));
+        return outcome;
     }
-    bool sent = cupsStartDestDocument(http_.get(), dest, info, job, "KORVANE", CUPS_FORMAT_PDF,
-                                      option_count, options, 1) == HTTP_STATUS_CONTINUE;
-    cupsFreeOptions(option_count, options);
-    sent =
-        sent && cupsWriteRequestData(http_.get(), document.constData(),
-                                     static_cast<size_t>(document.size())) == HTTP_STATUS_CONTINUE;
-    // The finish reads the server's answer to the whole document, also after a failed
-    // write, so that the outcome carries the server's own words.
-    const ipp_status_t finished = cupsFinishDestDocument(http_.get(), dest, info);
-    if (sent && !ipp_failed(finished) && !watch_.give_up.load()) {
-        return {SendOutcome::Kind::printed, {}};
+    if (ipp_failed(ippGetStatusCode(created.get()))) {
+        return refused(printer, creating, created.get());
     }
-    SendOutcome outcome = ipp_failed(finished) && !watch_.cut_short &&
-                                  (finished == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ||
-                                   finished == IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED)
-                              ? SendOutcome{SendOutcome::Kind::failed,
-                                            QStringLiteral("the printer \"%1\" refused the job: %2")
-                                                .arg(printer, from_cups(cupsLastErrorString()))}
-                              : failure(QStringLiteral("sending the page to \"%1\"").arg(printer));
-    // Told that nothing was printed, the user must not find a page later: a job left
-    // half sent is withdrawn, as far as the server still listens.
-    watch_.deadline = Clock::now() + std::chrono::seconds(1);
-    cupsCancelDestJob(http_.get(), dest, job);
-    return outcome;
+    const int job = job_id(created.get());
+    if (job <= 0) {
+        return {SendOutcome::Kind::failed,
+                QStringLiteral("the print server (%1) failed while %2: it gave no job number.")
+                    .arg(server_, creating)};
+    }
+
+    const QString sending = QStringLiteral("sending the page to \"%1\"").arg(printer);
+    const Response sent = [&] {
+        ipp_t* request = job_request(IPP_OP_SEND_DOCUMENT, place, job);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, job_name);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                     CUPS_FORMAT_PDF);
+        ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
+        http_status_t status =
+            cupsSendRequest(http_.get(), request, resource,
+                            ippLength(request) + static_cast<size_t>(document.size()));
+        if (status == HTTP_STATUS_CONTINUE) {
+            status = cupsWriteRequestData(http_.get(), document.constData(),
+                                          static_cast<size_t>(document.size()));
+        }
+        Response response;
+        if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK) {
+            response.reset(cupsGetResponse(http_.get(), resource));
+        }
+        ippDelete(request);
+        return response;
+    }();
+    if (sent == nullptr || ipp_failed(ippGetStatusCode(sent.get()))) {
+        const SendOutcome outcome = sent == nullptr
+                                        ? unanswered(sending, httpGetStatus(http_.get()))
+                                        : refused(printer, sending, sent.get());
+        withdraw({place, job, nullptr});
+        return outcome;
+    }
+
+    const QString releasing = QStringLiteral("starting the job on \"%1\"").arg(printer);
+    const Response released(
+        cupsDoRequest(http_.get(), job_request(IPP_OP_RELEASE_JOB, place, job), resource));
+    if (released == nullptr || ipp_failed(ippGetStatusCode(released.get()))) {
+        const SendOutcome outcome = released == nullptr
+                                        ? unanswered(releasing, httpGetStatus(http_.get()))
+                                        : refused(printer, releasing, released.get());
+        withdraw({place, job, nullptr});
+        return outcome;
+    }
+    return {SendOutcome::Kind::printed, {}};
 }
 
 SendOutcome Talk::run()
 {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(watch_.deadline - Clock::now());
-    http_.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                             static_cast<int>(std::max<long long>(left.count(), 1)), nullptr));
+    http_ = connect_watched(watch_);
     if (http_ == nullptr) {
         const int error = errno;
         return {SendOutcome::Kind::no_print_server,
                 QStringLiteral("no print server answers at %1 (%2).")
                     .arg(server_, QString::fromLocal8Bit(std::strerror(error)))};
     }
-    httpSetTimeout(http_.get(), wait_slice_seconds, keep_waiting, &watch_);
 
     cups_dest_t* dests = nullptr;
     const int dest_count = cupsGetDests2(http_.get(), &dests);
@@ -219,9 +437,10 @@ SendOutcome Talk::run()
         cups_dest_t* dests;
         ~FreeDests() { cupsFreeDests(count, dests); }
     } free_dests{dest_count, dests};
-    if (dest_count == 0 && (watch_.cut_short || (ipp_failed(cupsLastError()) &&
-                                                 cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND))) {
-        return failure(QStringLiteral("listing the printers"));
+    // A list cut short may lack the default printer: it is no answer.
+    if (watch_.cut_short || (dest_count == 0 && ipp_failed(cupsLastError()) &&
+                             cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)) {
+        return library_failed(QStringLiteral("listing the printers"));
     }
     const QByteArray wanted = request_.printer.value_or(QString()).toUtf8();
     cups_dest_t* dest =
@@ -238,8 +457,8 @@ SendOutcome Talk::run()
     }
 
     const std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cupsCopyDestInfo(http_.get(), dest));
-    if (info == nullptr && (watch_.cut_short || ipp_failed(cupsLastError()))) {
-        return failure(
+    if (watch_.cut_short || (info == nullptr && ipp_failed(cupsLastError()))) {
+        return library_failed(
             QStringLiteral("asking \"%1\" for its paper").arg(QString::fromUtf8(dest->name)));
     }
     const QPageLayout page = request_.page ? *request_.page : default_page(dest, info.get());
@@ -247,7 +466,7 @@ SendOutcome Talk::run()
     if (document.isEmpty()) {
         return {SendOutcome::Kind::failed, QStringLiteral("the page could not be made.")};
     }
-    return send(dest, info.get(), document);
+    return send(*dest, document);
 }
 
 }  // namespace

@@ -4,9 +4,19 @@
 // The talk with the print system (CUPS): finding the printers and the default one,
 // learning its paper and resolution, sending the page as a PDF job, and learning
 // whether the job was accepted. Every call here may wait on the print server, so it
-// runs on a thread of its own (print_job.h), never on the window's. Each wait on the
-// server is cut short at the deadline or when the caller gives up, and the outcome
-// says what really happened, in the server's own words where it gives them.
+// runs on a thread of its own (print_job.h), never on the window's. Every request runs
+// under the one deadline of the PRINT, and each wait on the server is cut short at it
+// or when the caller gives up. The outcome says what really happened at the step that
+// failed: the answer to that step's own request, in the server's words, or that none
+// came (the server did not answer in time, or the connection closed); the server is
+// named as its user set it, host:port or the socket's path.
+//
+// The job is created held, gets its document, and is released only once the server
+// has confirmed the whole document. A job the program gives up on is cancelled on a
+// thread of its own, which keeps knocking for a while after the outcome has been told:
+// a hung server that comes back may still answer the Create-Job (the connection is
+// kept for that answer, which names the job) or take the document, and the job, held,
+// cannot print meanwhile.
 
 #include "printing.h"
 
@@ -21,7 +31,7 @@ namespace windows {
 
 struct SendOutcome {
     enum class Kind {
-        printed,             // the printer's queue accepted the whole job
+        printed,             // the server confirmed the whole document and released the job
         no_default_printer,  // the server answered: no printer, or none is the default
         no_print_server,     // nothing answers where the print server should be
         failed,              // the job was not printed; `reason` says why
@@ -43,7 +53,8 @@ struct SendRequest {
 };
 
 // Set by the window when it stops waiting (the time limit passed, or the window is
-// gone): every wait still under way ends, and a job already created is cancelled.
+// gone): every wait still under way ends, and a job already created, or still being
+// created, is cancelled.
 using GiveUp = std::atomic<bool>;
 
 // Talks to the print server named by the environment and the CUPS client settings.

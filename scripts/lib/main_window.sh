@@ -89,9 +89,12 @@ main_window_wait_painted() {
 #
 # The menu bar has no submenus: PRINT is its first item, at its left end, and a click on
 # it prints at once. 12 px in from the left and halfway down the bar is on its caption.
-# Uses window_x, window_y and menu_height (main_window_measure).
+# The pointer goes there from a pixel aside: a synchronous move to where the pointer
+# already is waits for a motion that never comes. Uses window_x, window_y and
+# menu_height (main_window_measure).
 main_window_click_print() {
-  if ! xdotool mousemove --sync $((window_x + 12)) $((window_y + menu_height / 2)) click 1; then
+  local x=$((window_x + 12)) y=$((window_y + menu_height / 2))
+  if ! xdotool mousemove $((x + 1)) "$y" mousemove --sync "$x" "$y" click 1; then
     _main_window_say "xdotool could not click PRINT"
     return 1
   fi

@@ -224,10 +224,12 @@ EOF
 
     # No Listen but the socket, and no browsing: the server must not be seen from, nor
     # look at, the network. Anyone who can reach the socket may do anything, which is
-    # what a throwaway server for root's tests wants.
+    # what a throwaway server for root's tests wants. Printers and jobs are saved at
+    # once, as a server killed and started again (print_queue_restart) expects.
     cat >"$dir/etc/cupsd.conf" <<EOF
 Listen $PRINT_QUEUE_SOCKET
 LogLevel debug
+DirtyCleanInterval 0
 Browsing No
 BrowseLocalProtocols none
 DefaultShared No
@@ -302,7 +304,7 @@ _print_queue_launch_cupsd() {
   # set for clients. Output to a file: a cupsd holding the test's stdout open would
   # keep CTest waiting after the test has finished.
   env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C "${launch[@]}" \
-    </dev/null >"$dir/log/cupsd.out" 2>&1 &
+    </dev/null >>"$dir/log/cupsd.out" 2>&1 &
   PRINT_QUEUE_PID=$!
 }
 
@@ -355,6 +357,23 @@ _print_queue_add_default_printer() {
   fi
 }
 
+# print_queue_restart
+#
+# Starts the server again on the same directory after it died (killed by a test, say):
+# its printers, default and jobs are those it had saved. Call it from the shell that
+# called print_queue_start. Returns 1 when the server does not come back.
+print_queue_restart() {
+  if [ -z "$PRINT_QUEUE_DIR" ]; then
+    _print_queue_say "no server was started to start again"
+    return 1
+  fi
+  # The old one: gone already, or made to go; reaped either way. Its socket's
+  # directory stays: the new one listens there.
+  _print_queue_end_server
+  _print_queue_launch_cupsd
+  _print_queue_wait_until_running
+}
+
 # The directory the system's cups-pdf.conf names for root's jobs, ${HOME} being the
 # home from /etc/passwd as the backend sees it.
 _print_queue_shared_pdf_dir() {
@@ -384,6 +403,16 @@ _print_queue_cupsd_pid() {
 # meant for `trap print_queue_stop EXIT`. Leaves the work directory (logs, PDFs) for a
 # look after a failure.
 print_queue_stop() {
+  _print_queue_end_server
+  if [ -n "${PRINT_QUEUE_SOCKET_DIR:-}" ]; then
+    rm -rf "$PRINT_QUEUE_SOCKET_DIR"
+    PRINT_QUEUE_SOCKET_DIR=
+  fi
+  return 0
+}
+
+# Stops the running server, if any, and reaps it.
+_print_queue_end_server() {
   local pid=${PRINT_QUEUE_PID:-}
   PRINT_QUEUE_PID=
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
@@ -409,10 +438,6 @@ print_queue_stop() {
   # Reaps it; it is our child, and its exit status means nothing here.
   if [ -n "$pid" ]; then
     wait "$pid" 2>/dev/null || true
-  fi
-  if [ -n "${PRINT_QUEUE_SOCKET_DIR:-}" ]; then
-    rm -rf "$PRINT_QUEUE_SOCKET_DIR"
-    PRINT_QUEUE_SOCKET_DIR=
   fi
   return 0
 }

@@ -41,6 +41,10 @@ program_pid=
 display_ready=
 # Processes a test stopped with SIGSTOP: resumed on every way out.
 stopped_pids=()
+# Helpers a test started in the background (a proxy, say): stopped on every way out.
+helper_pids=()
+# The print server the program is given, when not the queue's own (CUPS_SERVER).
+program_cups_server=
 
 # shellcheck source=tests/desktop/program_run.sh
 . "$here/program_run.sh"
@@ -51,6 +55,9 @@ stop_helpers() {
   # A stopped server cannot be stopped in turn: it would not act on the signal.
   for pid in "${stopped_pids[@]}"; do
     kill -CONT "$pid" 2>/dev/null
+  done
+  for pid in "${helper_pids[@]}"; do
+    x_server_stop_process "$pid" helper
   done
   x_server_stop
   print_queue_stop
@@ -98,8 +105,13 @@ print_program_start() {
   print_queue_start "$run" || die "the private print queue did not start"
   x_server_start "$run" "$server_timeout" || die "no X server to run the program on"
   display_ready=yes
+  # A test that puts something between the program and the queue starts it here, and
+  # sets program_cups_server.
+  if declare -F print_program_before_start >/dev/null; then
+    print_program_before_start
+  fi
 
-  "$program" >"$run/program.log" 2>&1 &
+  CUPS_SERVER=${program_cups_server:-$CUPS_SERVER} "$program" >"$run/program.log" 2>&1 &
   program_pid=$!
   window=$(x_server_find_window KORVANE "$window_timeout" "$run/program.log") ||
     die "the program's window did not show as it should"

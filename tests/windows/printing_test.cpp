@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The printed page of the main window, read back from the PDF as a viewer would, and
-// PRINT without a print system: the print dialog, its Cancel and a PDF file through it.
-// The test list points the print system at a server that does not exist.
+// PRINT without a print system: the print dialog, its Cancel and a PDF file through it;
+// and how such a missing print server is named. The test list points the print system
+// at a server that does not exist.
 
 #include "window_fixture.h"
 
 #include "form_layout.h"
 #include "print_job.h"
+#include "print_server.h"
 #include "printed_page.h"
 #include "printing.h"
 
@@ -16,6 +18,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <thread>
 
 using sheet::Column;
 
@@ -31,6 +35,8 @@ private slots:
     void without_a_printer_print_opens_the_dialog_and_cancel_prints_nothing();
     void a_pdf_file_through_the_dialog();
     void a_file_that_cannot_be_written_is_reported();
+    void a_missing_server_is_named_as_its_user_set_it_data();
+    void a_missing_server_is_named_as_its_user_set_it();
 };
 
 namespace {
@@ -221,6 +227,41 @@ void PrintingTest::a_file_that_cannot_be_written_is_reported()
              qPrintable(message->text()));
     QVERIFY(print_command(shown)->isEnabled());
     message->accept();
+}
+
+void PrintingTest::a_missing_server_is_named_as_its_user_set_it_data()
+{
+    QTest::addColumn<QByteArray>("server");
+    QTest::addColumn<QString>("named");
+    // Port 1 on the loopback: nothing listens there, and the refusal comes at once.
+    QTest::newRow("socket path") << QByteArray("/nonexistent/korvane-test/cups.sock")
+                                 << QStringLiteral("/nonexistent/korvane-test/cups.sock");
+    QTest::newRow("host with its port")
+        << QByteArray("127.0.0.1:1") << QStringLiteral("127.0.0.1:1");
+    QTest::newRow("IPv6 address in brackets with its port")
+        << QByteArray("[::1]:1") << QStringLiteral("[::1]:1");
+}
+
+void PrintingTest::a_missing_server_is_named_as_its_user_set_it()
+{
+    QFETCH(QByteArray, server);
+    QFETCH(QString, named);
+    const QByteArray test_list_server = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", server);
+    // libcups reads the setting once per thread: a thread of its own reads this row's.
+    windows::SendOutcome outcome;
+    std::thread([&outcome] {
+        windows::SendRequest request;
+        request.started = std::chrono::steady_clock::now();
+        const windows::GiveUp give_up{false};
+        outcome = windows::send_to_print_server(request, give_up);
+    }).join();
+    qputenv("CUPS_SERVER", test_list_server);
+
+    QCOMPARE(outcome.kind, windows::SendOutcome::Kind::no_print_server);
+    QVERIFY2(
+        outcome.reason.startsWith(QStringLiteral("no print server answers at %1 (").arg(named)),
+        qPrintable(outcome.reason));
 }
 
 QTEST_MAIN(PrintingTest)
