@@ -121,7 +121,8 @@ int replay(std::string_view text, std::ostream& out, std::ostream& errors)
         }
         return 2;
     }
-    ClubSheet sheet(sheet::change_bindings());
+    sheet::ProgramBindings bindings;
+    ClubSheet sheet(bindings);
     return run_steps(parsed.steps, sheet, out, errors) ? 0 : 1;
 }
 
