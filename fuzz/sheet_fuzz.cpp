@@ -337,14 +337,16 @@ private:
         }
         for (int slot = 0; slot < sheet::operation_count; ++slot) {
             const auto operation = static_cast<Operation>(slot);
-            const std::string name(sheet::named_operation(operation).name);
+            const auto name = [operation] {
+                return std::string(sheet::named_operation(operation).name);
+            };
             if (counter_.depth(operation) != 0) {
-                fail(name + " still counted as running");
+                fail(name() + " still counted as running");
             }
             const int deepest =
                 counter_.deepest(operation) + (direct[sheet::index(operation)] ? 1 : 0);
             if (deepest > max_nesting) {
-                fail(name + " was under way " + std::to_string(deepest) + " times at once");
+                fail(name() + " was under way " + std::to_string(deepest) + " times at once");
             }
         }
         counter_.reset_deepest();

@@ -91,14 +91,17 @@ void ProgramBindings::cell_changed(ClubSheet& sheet, Column column, int row)
     if (const std::optional<Operation> operation = bound_operation(column)) {
         // The fills take the changed row as the form's row index, and ignore it; a row
         // of the sheet fits in it.
-        call(sheet, *operation, {.row = static_cast<std::int16_t>(row)});
+        CallArguments arguments;
+        arguments.row = static_cast<std::int16_t>(row);
+        call(sheet, *operation, arguments);
     }
 }
 
 void ProgramBindings::input_changed(ClubSheet& sheet, Input input)
 {
+    // No operation bound to an input takes a row.
     if (const std::optional<Operation> operation = bound_operation(input)) {
-        call(sheet, *operation, {.row = 0});
+        call(sheet, *operation, CallArguments{});
     }
 }
 
@@ -118,7 +121,9 @@ Operation pressed_operation(Button button)
 
 void press(ClubSheet& sheet, Button button)
 {
-    call(sheet, pressed_operation(button), {.fill_switch = button});
+    CallArguments arguments;
+    arguments.fill_switch = button;
+    call(sheet, pressed_operation(button), arguments);
 }
 
 const NamedOperation& named_operation(Operation operation)
