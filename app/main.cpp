@@ -24,7 +24,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     windows::apply_application_look();
 
-    sheet::ClubSheet sheet(sheet::change_bindings());
+    sheet::ProgramBindings bindings;
+    sheet::ClubSheet sheet(bindings);
     windows::MainWindow window(sheet);
     window.show();
     return QApplication::exec();

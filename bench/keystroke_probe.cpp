@@ -117,7 +117,8 @@ int main(int argc, char* argv[])
                                      "usage: keystroke_probe [KEYSTROKES], 1 to 100000");
     PaintClock application(argc, argv);
 
-    sheet::ClubSheet sheet(sheet::change_bindings());
+    sheet::ProgramBindings bindings;
+    sheet::ClubSheet sheet(bindings);
     windows::MainWindow window(sheet);
     window_probe::show_and_activate(window);
     const std::string length_name = sheet::cell_object_name(sheet::Column::Text1, 0);

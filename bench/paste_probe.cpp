@@ -164,7 +164,8 @@ int main(int argc, char* argv[])
         fail("the program owning the clipboard did not start");
     }
 
-    sheet::ClubSheet sheet(sheet::change_bindings());
+    sheet::ProgramBindings bindings;
+    sheet::ClubSheet sheet(bindings);
     windows::MainWindow window(sheet);
     window_probe::show_and_activate(window);
     auto* box = window.findChild<QLineEdit*>(QString::fromStdString(target.box));

@@ -80,7 +80,8 @@ int main(int argc, char* argv[])
     }
     QApplication application(argc, argv);
     windows::apply_application_look();
-    sheet::ClubSheet sheet(sheet::change_bindings());
+    sheet::ProgramBindings bindings;
+    sheet::ClubSheet sheet(bindings);
     windows::MainWindow window(sheet);
     window_probe::show_and_activate(window);
     QMenuBar* menu_bar = window.menuBar();

@@ -33,16 +33,16 @@ using sheet::Input;
 std::vector<std::string> snapshot(const ClubSheet& club_sheet)
 {
     std::vector<std::string> texts;
-    for (int column = 0; column < sheet::column_count; ++column) {
+    for (const Column column : sheet::all_columns) {
         for (int row = 0; row < sheet::row_count; ++row) {
-            texts.push_back(club_sheet.text(static_cast<Column>(column), row));
+            texts.push_back(club_sheet.text(column, row));
         }
     }
-    for (int input = 0; input < sheet::input_count; ++input) {
-        texts.push_back(club_sheet.text(static_cast<Input>(input)));
+    for (const Input input : sheet::all_inputs) {
+        texts.push_back(club_sheet.text(input));
     }
-    for (int button = 0; button < sheet::button_count; ++button) {
-        texts.push_back(club_sheet.caption(static_cast<Button>(button)));
+    for (const Button button : sheet::all_buttons) {
+        texts.push_back(club_sheet.caption(button));
     }
     return texts;
 }
@@ -71,9 +71,9 @@ void count_changes(benchmark::State& state, ClubSheet& club_sheet, Operation ope
     state.counters["texts_changed"] = counter.changes;
 }
 
-ClubSheet recalculated_sheet()
+ClubSheet recalculated_sheet(sheet::ProgramBindings& bindings)
 {
-    ClubSheet club_sheet(sheet::change_bindings());
+    ClubSheet club_sheet(bindings);
     sheet::recalculate(club_sheet);
     return club_sheet;
 }
@@ -82,8 +82,9 @@ ClubSheet recalculated_sheet()
 // around the construction would cost more than the construction itself.
 void construct_default_sheet(benchmark::State& state)
 {
+    sheet::ProgramBindings bindings;
     for (auto _ : state) {
-        ClubSheet club_sheet(sheet::change_bindings());
+        ClubSheet club_sheet(bindings);
         benchmark::DoNotOptimize(club_sheet);
         benchmark::ClobberMemory();
     }
@@ -94,12 +95,13 @@ BENCHMARK(construct_default_sheet);
 // the fills write, so every fill cascades and every result cell is written.
 void construct_and_recalculate_default_sheet(benchmark::State& state)
 {
+    sheet::ProgramBindings bindings;
     {
-        ClubSheet club_sheet(sheet::change_bindings());
+        ClubSheet club_sheet(bindings);
         count_changes(state, club_sheet, [&] { sheet::recalculate(club_sheet); });
     }
     for (auto _ : state) {
-        ClubSheet club_sheet(sheet::change_bindings());
+        ClubSheet club_sheet(bindings);
         sheet::recalculate(club_sheet);
         benchmark::DoNotOptimize(club_sheet);
         benchmark::ClobberMemory();
@@ -111,7 +113,8 @@ BENCHMARK(construct_and_recalculate_default_sheet);
 // finds its text already in place.
 void recalculate_unchanged_sheet(benchmark::State& state)
 {
-    ClubSheet club_sheet = recalculated_sheet();
+    sheet::ProgramBindings bindings;
+    ClubSheet club_sheet = recalculated_sheet(bindings);
     const std::vector<std::string> before = snapshot(club_sheet);
     count_changes(state, club_sheet, [&] { sheet::recalculate(club_sheet); });
     if (snapshot(club_sheet) != before) {
@@ -129,7 +132,8 @@ BENCHMARK(recalculate_unchanged_sheet);
 // each change reruns the fill nested inside the write, one level deeper per row.
 void club_length_keystroke_length_fill_on(benchmark::State& state)
 {
-    ClubSheet club_sheet = recalculated_sheet();
+    sheet::ProgramBindings bindings;
+    ClubSheet club_sheet = recalculated_sheet(bindings);
     count_changes(state, club_sheet, [&] { club_sheet.set_text(Column::Text1, 0, "41"); });
     constexpr std::array<std::string_view, 2> lengths = {"40", "41"};
     std::size_t next = 0;
@@ -144,7 +148,8 @@ BENCHMARK(club_length_keystroke_length_fill_on);
 // The same keystroke with the length fill OFF: the write alone, for comparison.
 void club_length_keystroke_length_fill_off(benchmark::State& state)
 {
-    ClubSheet club_sheet = recalculated_sheet();
+    sheet::ProgramBindings bindings;
+    ClubSheet club_sheet = recalculated_sheet(bindings);
     sheet::toggle_fill_switch(club_sheet, Button::Command4);
     constexpr std::array<std::string_view, 2> lengths = {"40", "41"};
     std::size_t next = 0;
@@ -162,7 +167,8 @@ constexpr std::array<std::string_view, 2> raw_shaft_weights = {"120", "121"};
 // to subtract from the next benchmark.
 void raw_shaft_weight_write(benchmark::State& state)
 {
-    ClubSheet club_sheet = recalculated_sheet();
+    sheet::ProgramBindings bindings;
+    ClubSheet club_sheet = recalculated_sheet(bindings);
     std::size_t next = 0;
     for (auto _ : state) {
         club_sheet.set_text(Input::Text10, raw_shaft_weights[next]);
@@ -176,7 +182,8 @@ BENCHMARK(raw_shaft_weight_write);
 // nesting one more pass of the fill.
 void raw_shaft_weight_write_and_shaft_weight_fill(benchmark::State& state)
 {
-    ClubSheet club_sheet = recalculated_sheet();
+    sheet::ProgramBindings bindings;
+    ClubSheet club_sheet = recalculated_sheet(bindings);
     count_changes(state, club_sheet, [&] {
         club_sheet.set_text(Input::Text10, raw_shaft_weights[1]);
         sheet::fill_shaft_weights(club_sheet, 1);
@@ -194,7 +201,8 @@ BENCHMARK(raw_shaft_weight_write_and_shaft_weight_fill);
 // The fill over shaft weights that already agree with it: one pass, no write changes.
 void shaft_weight_fill_unchanged(benchmark::State& state)
 {
-    ClubSheet club_sheet = recalculated_sheet();
+    sheet::ProgramBindings bindings;
+    ClubSheet club_sheet = recalculated_sheet(bindings);
     count_changes(state, club_sheet, [&] { sheet::fill_shaft_weights(club_sheet, 1); });
     for (auto _ : state) {
         sheet::fill_shaft_weights(club_sheet, 1);
@@ -286,7 +294,8 @@ std::string long_length(std::string_view whole)
 void long_text_into_club_length(benchmark::State& state, const std::string& first,
                                 const std::string& second)
 {
-    ClubSheet club_sheet = recalculated_sheet();
+    sheet::ProgramBindings bindings;
+    ClubSheet club_sheet = recalculated_sheet(bindings);
     club_sheet.set_text(Column::Text1, 0, first);
     count_changes(state, club_sheet, [&] { club_sheet.set_text(Column::Text1, 0, second); });
     bool write_first = true;
@@ -324,7 +333,8 @@ BENCHMARK(long_letters_into_club_length);
 void long_text_into_input(benchmark::State& state, Input input, const std::string& first,
                           const std::string& second)
 {
-    ClubSheet club_sheet = recalculated_sheet();
+    sheet::ProgramBindings bindings;
+    ClubSheet club_sheet = recalculated_sheet(bindings);
     club_sheet.set_text(input, first);
     count_changes(state, club_sheet, [&] { club_sheet.set_text(input, second); });
     bool write_first = true;

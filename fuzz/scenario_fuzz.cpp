@@ -2,8 +2,9 @@
 // Any bytes as a scenario file for the replayer, taken in as the replayer takes in a
 // file. Whatever the file holds and however its reading goes, the reading gives either
 // the whole text or a reason that holds, replay ends with 0 (every expectation held),
-// 1 (one failed) or 2 (malformed), and nothing stops the process; what replay prints
-// is not looked at.
+// 1 (one failed) or 2 (malformed), and nothing stops the process. What replay prints on
+// its output is not looked at; each of its messages is one line, about a line of the
+// file, with nothing left in it that printable() would escape.
 //
 // The bytes are the file, read in one piece, unless the first is 0xFF. Then the next
 // four steer the reading and the rest is the file:
@@ -13,6 +14,7 @@
 //   error     0: the file ends after its last byte; otherwise a read fails in its place,
 //             with an errno value picked by this byte, so the file never ends
 
+#include "messages.h"
 #include "scenario.h"
 #include "scenario_file.h"
 
@@ -123,6 +125,33 @@ scenario::ScenarioText read_checked(const Reading& reading)
     return read;
 }
 
+constexpr std::string_view source = "fuzz\ninput";
+
+// Every message names the file and a line, on a line of its own, and holds only
+// printable UTF-8; there is one for each failure, and none without.
+void check_messages(std::string_view errors, int status)
+{
+    if ((status == 0) != errors.empty()) {
+        fail("replay ended with " + std::to_string(status) + " and said \"" + std::string(errors) +
+             "\"");
+    }
+    constexpr std::string_view start = "sheet_replay: fuzz\\ninput: line ";
+    while (!errors.empty()) {
+        const std::size_t end = errors.find('\n');
+        if (end == std::string_view::npos) {
+            fail("a message does not end its line");
+        }
+        const std::string_view message = errors.substr(0, end);
+        if (!message.starts_with(start)) {
+            fail("a message names no file and line: " + std::string(message));
+        }
+        if (scenario::printable(message) != message) {
+            fail("a message holds bytes that are not printable: " + std::string(message));
+        }
+        errors.remove_prefix(end + 1);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -134,9 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::ostringstream out;
     std::ostringstream errors;
-    const int status = scenario::replay(read.text, out, errors);
+    const int status = scenario::replay(read.text, source, out, errors);
     if (status != 0 && status != 1 && status != 2) {
         fail("replay returned " + std::to_string(status));
     }
+    check_messages(errors.str(), status);
     return 0;
 }

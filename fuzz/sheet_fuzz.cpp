@@ -54,7 +54,6 @@
 
 namespace {
 
-using sheet::BoundOperation;
 using sheet::Button;
 using sheet::ClubSheet;
 using sheet::Column;
@@ -169,22 +168,22 @@ bool holds_number_word(std::string_view text)
     return false;
 }
 
-// Which bound operations a step runs itself, outside any change notification: each
-// counts as one more run under way on top of those the changes nest.
-using DirectRuns = std::array<bool, sheet::bound_operation_count>;
+// Which operations a step runs itself, outside any change notification: each counts as
+// one more run under way on top of those the changes nest.
+using DirectRuns = std::array<bool, sheet::operation_count>;
 
-void mark(DirectRuns& runs, BoundOperation operation)
+void mark(DirectRuns& runs, Operation operation)
 {
-    runs[static_cast<std::size_t>(operation)] = true;
+    runs[sheet::index(operation)] = true;
 }
 
 DirectRuns recalculation_runs()
 {
     DirectRuns runs{};
-    for (const BoundOperation operation :
-         {BoundOperation::update_grams_per_inch, BoundOperation::fill_club_lengths,
-          BoundOperation::fill_head_weights, BoundOperation::fill_shaft_weights,
-          BoundOperation::fill_grip_weights, BoundOperation::compute_trims}) {
+    for (const Operation operation :
+         {Operation::update_grams_per_inch, Operation::fill_club_lengths,
+          Operation::fill_head_weights, Operation::fill_shaft_weights, Operation::fill_grip_weights,
+          Operation::compute_trims}) {
         mark(runs, operation);
     }
     return runs;
@@ -194,35 +193,27 @@ DirectRuns switch_runs(Button fill_switch)
 {
     DirectRuns runs{};
     switch (fill_switch) {
-    case Button::Command4: mark(runs, BoundOperation::fill_club_lengths); break;
-    case Button::Command5: mark(runs, BoundOperation::fill_shaft_weights); break;
-    case Button::Command6: mark(runs, BoundOperation::fill_head_weights); break;
-    case Button::Command7: mark(runs, BoundOperation::fill_grip_weights); break;
+    case Button::Command4: mark(runs, Operation::fill_club_lengths); break;
+    case Button::Command5: mark(runs, Operation::fill_shaft_weights); break;
+    case Button::Command6: mark(runs, Operation::fill_head_weights); break;
+    case Button::Command7: mark(runs, Operation::fill_grip_weights); break;
     default: break;
     }
     return runs;
 }
 
-// The named operations that are bound operations run themselves; recalculate and
-// toggle_fill_switch run those above.
+// recalculate and toggle_fill_switch run the operations above; every other operation
+// runs itself.
 DirectRuns call_runs(Operation operation, Button fill_switch)
 {
-    DirectRuns runs{};
-    switch (operation) {
-    case Operation::update_grams_per_inch: mark(runs, BoundOperation::update_grams_per_inch); break;
-    case Operation::fill_club_lengths: mark(runs, BoundOperation::fill_club_lengths); break;
-    case Operation::fill_head_weights: mark(runs, BoundOperation::fill_head_weights); break;
-    case Operation::fill_shaft_weights: mark(runs, BoundOperation::fill_shaft_weights); break;
-    case Operation::fill_grip_weights: mark(runs, BoundOperation::fill_grip_weights); break;
-    case Operation::copy_first_grip: mark(runs, BoundOperation::copy_first_grip); break;
-    case Operation::compute_trims: mark(runs, BoundOperation::compute_trims); break;
-    case Operation::recalculate: return recalculation_runs();
-    case Operation::toggle_fill_switch: return switch_runs(fill_switch);
-    case Operation::compute_swing_weights:
-    case Operation::compute_moi:
-    case Operation::cycle_trim_direction:
-    case Operation::cycle_set_start: break;
+    if (operation == Operation::recalculate) {
+        return recalculation_runs();
     }
+    if (operation == Operation::toggle_fill_switch) {
+        return switch_runs(fill_switch);
+    }
+    DirectRuns runs{};
+    mark(runs, operation);
     return runs;
 }
 
@@ -287,9 +278,8 @@ private:
         sheet::press(sheet_, button);
         if (button == sheet::calculate_button) {
             check_second_recalculation();
-            return recalculation_runs();
         }
-        return switch_runs(button);
+        return call_runs(sheet::pressed_operation(button), button);
     }
 
     DirectRuns call(Bytes& bytes)
@@ -337,26 +327,26 @@ private:
     void check_after_step(const DirectRuns& direct)
     {
         mirror_.check_matches();
-        for (int column = 0; column < sheet::column_count; ++column) {
+        for (const Column column : sheet::all_columns) {
             for (int row = 0; row < sheet::row_count; ++row) {
-                check_no_number_word(sheet_.text(static_cast<Column>(column), row),
-                                     sheet::cell_name(static_cast<Column>(column), row));
+                check_no_number_word(sheet_.text(column, row), sheet::cell_name(column, row));
             }
         }
-        for (int input = 0; input < sheet::input_count; ++input) {
-            check_no_number_word(sheet_.text(static_cast<Input>(input)),
-                                 std::string(sheet::control_name(static_cast<Input>(input))));
+        for (const Input input : sheet::all_inputs) {
+            check_no_number_word(sheet_.text(input), std::string(sheet::control_name(input)));
         }
-        for (int slot = 0; slot < sheet::bound_operation_count; ++slot) {
-            const auto operation = static_cast<BoundOperation>(slot);
+        for (int slot = 0; slot < sheet::operation_count; ++slot) {
+            const auto operation = static_cast<Operation>(slot);
+            const auto name = [operation] {
+                return std::string(sheet::named_operation(operation).name);
+            };
             if (counter_.depth(operation) != 0) {
-                fail("bound operation " + std::to_string(slot) + " still counted as running");
+                fail(name() + " still counted as running");
             }
             const int deepest =
-                counter_.deepest(operation) + (direct[static_cast<std::size_t>(slot)] ? 1 : 0);
+                counter_.deepest(operation) + (direct[sheet::index(operation)] ? 1 : 0);
             if (deepest > max_nesting) {
-                fail("bound operation " + std::to_string(slot) + " was under way " +
-                     std::to_string(deepest) + " times at once");
+                fail(name() + " was under way " + std::to_string(deepest) + " times at once");
             }
         }
         counter_.reset_deepest();

@@ -43,18 +43,16 @@ class Mirror : public sheet::SheetObserver {
 public:
     explicit Mirror(const ClubSheet& sheet) : sheet_(sheet)
     {
-        for (int column = 0; column < sheet::column_count; ++column) {
+        for (const Column column : sheet::all_columns) {
             for (int row = 0; row < sheet::row_count; ++row) {
-                cell(static_cast<Column>(column), row) =
-                    sheet.text(static_cast<Column>(column), row);
+                cell(column, row) = sheet.text(column, row);
             }
         }
-        for (int input = 0; input < sheet::input_count; ++input) {
-            inputs_[static_cast<std::size_t>(input)] = sheet.text(static_cast<Input>(input));
+        for (const Input input : sheet::all_inputs) {
+            inputs_[sheet::index(input)] = sheet.text(input);
         }
-        for (int button = 0; button < sheet::button_count; ++button) {
-            captions_[static_cast<std::size_t>(button)] =
-                sheet.caption(static_cast<Button>(button));
+        for (const Button button : sheet::all_buttons) {
+            captions_[sheet::index(button)] = sheet.caption(button);
         }
     }
 
@@ -68,13 +66,12 @@ public:
 
     void input_changed(Input input, std::string_view text) override
     {
-        take(inputs_[static_cast<std::size_t>(input)], text, sheet_.text(input),
-             input_name_of(input));
+        take(inputs_[sheet::index(input)], text, sheet_.text(input), input_name_of(input));
     }
 
     void caption_changed(Button button, std::string_view caption) override
     {
-        take(captions_[static_cast<std::size_t>(button)], caption, sheet_.caption(button),
+        take(captions_[sheet::index(button)], caption, sheet_.caption(button),
              button_name_of(button));
     }
 
@@ -83,26 +80,22 @@ public:
     // The copy agrees with the sheet everywhere.
     void check_matches() const
     {
-        for (int column = 0; column < sheet::column_count; ++column) {
+        for (const Column column : sheet::all_columns) {
             for (int row = 0; row < sheet::row_count; ++row) {
-                const auto c = static_cast<Column>(column);
-                if (cells_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] !=
-                    sheet_.text(c, row)) {
-                    fail(sheet::cell_name(c, row) + " changed without a notification");
+                if (cells_[sheet::index(column)][static_cast<std::size_t>(row)] !=
+                    sheet_.text(column, row)) {
+                    fail(sheet::cell_name(column, row) + " changed without a notification");
                 }
             }
         }
-        for (int input = 0; input < sheet::input_count; ++input) {
-            if (inputs_[static_cast<std::size_t>(input)] !=
-                sheet_.text(static_cast<Input>(input))) {
-                fail(input_name_of(static_cast<Input>(input)) + " changed without a notification");
+        for (const Input input : sheet::all_inputs) {
+            if (inputs_[sheet::index(input)] != sheet_.text(input)) {
+                fail(input_name_of(input) + " changed without a notification");
             }
         }
-        for (int button = 0; button < sheet::button_count; ++button) {
-            if (captions_[static_cast<std::size_t>(button)] !=
-                sheet_.caption(static_cast<Button>(button))) {
-                fail(button_name_of(static_cast<Button>(button)) +
-                     " caption changed without a notification");
+        for (const Button button : sheet::all_buttons) {
+            if (captions_[sheet::index(button)] != sheet_.caption(button)) {
+                fail(button_name_of(button) + " caption changed without a notification");
             }
         }
     }
@@ -110,7 +103,7 @@ public:
 private:
     std::string& cell(Column column, int row)
     {
-        return cells_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+        return cells_[sheet::index(column)][static_cast<std::size_t>(row)];
     }
 
     void take(std::string& copy, std::string_view notified, const std::string& in_place,

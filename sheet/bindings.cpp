@@ -12,28 +12,6 @@
 namespace sheet {
 namespace {
 
-constexpr std::size_t index(auto enumerator)
-{
-    return static_cast<std::size_t>(enumerator);
-}
-
-class ProgramBindings final : public ChangeBindings {
-public:
-    void cell_changed(ClubSheet& sheet, Column column, int row) override
-    {
-        if (const std::optional<BoundOperation> operation = bound_operation(column)) {
-            run_bound_operation(sheet, *operation, row);
-        }
-    }
-
-    void input_changed(ClubSheet& sheet, Input input) override
-    {
-        if (const std::optional<BoundOperation> operation = bound_operation(input)) {
-            run_bound_operation(sheet, *operation, 0);
-        }
-    }
-};
-
 constexpr std::array<NamedOperation, operation_count> named_operations = {{
     {"update_grams_per_inch", Argument::none,
      [](ClubSheet& sheet, const CallArguments&) { update_grams_per_inch(sheet); }},
@@ -75,13 +53,13 @@ constexpr std::array<NamedOperation, operation_count> named_operations = {{
 
 }  // namespace
 
-std::optional<BoundOperation> bound_operation(Column column)
+std::optional<Operation> bound_operation(Column column)
 {
     switch (column) {
-    case club_lengths: return BoundOperation::fill_club_lengths;
-    case head_weights: return BoundOperation::fill_head_weights;
-    case shaft_weights: return BoundOperation::fill_shaft_weights;
-    case grip_weights: return BoundOperation::copy_first_grip;
+    case club_lengths: return Operation::fill_club_lengths;
+    case head_weights: return Operation::fill_head_weights;
+    case shaft_weights: return Operation::fill_shaft_weights;
+    case grip_weights: return Operation::copy_first_grip;
     // Swing weight, MOI and the trims are results: editing them starts nothing.
     case swing_weights:
     case moments_of_inertia:
@@ -91,13 +69,13 @@ std::optional<BoundOperation> bound_operation(Column column)
     return std::nullopt;
 }
 
-std::optional<BoundOperation> bound_operation(Input input)
+std::optional<Operation> bound_operation(Input input)
 {
     switch (input) {
     case raw_shaft_length:
-    case raw_shaft_weight: return BoundOperation::update_grams_per_inch;
-    case tip_trim_step: return BoundOperation::compute_trims;
-    case grip_weight_input: return BoundOperation::fill_grip_weights;
+    case raw_shaft_weight: return Operation::update_grams_per_inch;
+    case tip_trim_step: return Operation::compute_trims;
+    case grip_weight_input: return Operation::fill_grip_weights;
     // The steps and the length difference take effect when an operation that reads
     // them next runs.
     case raw_tip_trim:
@@ -108,38 +86,44 @@ std::optional<BoundOperation> bound_operation(Input input)
     return std::nullopt;
 }
 
-void run_bound_operation(ClubSheet& sheet, BoundOperation operation, int row)
+void ProgramBindings::cell_changed(ClubSheet& sheet, Column column, int row)
 {
-    // The fills take the changed row as the form's row index, and ignore it.
-    const auto changed_row = static_cast<std::int16_t>(row);
-    switch (operation) {
-    case BoundOperation::update_grams_per_inch: update_grams_per_inch(sheet); break;
-    case BoundOperation::fill_club_lengths: fill_club_lengths(sheet, changed_row); break;
-    case BoundOperation::fill_head_weights: fill_head_weights(sheet, changed_row); break;
-    case BoundOperation::fill_shaft_weights: fill_shaft_weights(sheet, changed_row); break;
-    case BoundOperation::copy_first_grip: copy_first_grip(sheet, changed_row); break;
-    case BoundOperation::compute_trims: compute_trims(sheet); break;
-    case BoundOperation::fill_grip_weights: fill_grip_weights(sheet); break;
+    if (const std::optional<Operation> operation = bound_operation(column)) {
+        // The fills take the changed row as the form's row index, and ignore it; a row
+        // of the sheet fits in it.
+        CallArguments arguments;
+        arguments.row = static_cast<std::int16_t>(row);
+        call(sheet, *operation, arguments);
     }
 }
 
-ChangeBindings& change_bindings()
+void ProgramBindings::input_changed(ClubSheet& sheet, Input input)
 {
-    static ProgramBindings bindings;
-    return bindings;
+    // No operation bound to an input takes a row.
+    if (const std::optional<Operation> operation = bound_operation(input)) {
+        call(sheet, *operation, CallArguments{});
+    }
+}
+
+Operation pressed_operation(Button button)
+{
+    switch (button) {
+    case set_start_selector: return Operation::cycle_set_start;
+    case calculate_button: return Operation::recalculate;
+    case trim_direction_selector: return Operation::cycle_trim_direction;
+    case length_switch:
+    case shaft_weight_switch:
+    case head_weight_switch:
+    case grip_switch: break;
+    }
+    return Operation::toggle_fill_switch;
 }
 
 void press(ClubSheet& sheet, Button button)
 {
-    switch (button) {
-    case set_start_selector: cycle_set_start(sheet); break;
-    case calculate_button: recalculate(sheet); break;
-    case trim_direction_selector: cycle_trim_direction(sheet); break;
-    case length_switch:
-    case shaft_weight_switch:
-    case head_weight_switch:
-    case grip_switch: toggle_fill_switch(sheet, button); break;
-    }
+    CallArguments arguments;
+    arguments.fill_switch = button;
+    call(sheet, pressed_operation(button), arguments);
 }
 
 const NamedOperation& named_operation(Operation operation)

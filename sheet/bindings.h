@@ -6,10 +6,11 @@
 // window, the scenario replayer, the fuzz targets and the tests all go through it, so
 // that the same action runs the same thing wherever it comes from.
 //
-//   - an edit of a cell or input: change_bindings(), the ChangeBindings every sheet of
-//     the program is built with;
+//   - the operations: one table, each by its enumerator or its name (find_operation),
+//     and one place that runs them, call(); an edit and a click run theirs through it;
+//   - an edit of a cell or input: bound_operation(), which ProgramBindings run; the
+//     program builds one ProgramBindings beside each sheet and hands it to the sheet;
 //   - a click on a button: press();
-//   - an operation called by its name: find_operation() and call();
 //   - the controls' names: control_name() and the names built from it.
 
 #include "club_sheet.h"
@@ -21,37 +22,8 @@
 
 namespace sheet {
 
-// The operations an edit runs.
-enum class BoundOperation : std::uint8_t {
-    update_grams_per_inch,  // Text9, Text10
-    fill_club_lengths,      // Text1
-    fill_head_weights,      // Text2
-    fill_shaft_weights,     // Text3
-    copy_first_grip,        // Text4
-    compute_trims,          // Text13
-    fill_grip_weights,      // Text15
-};
-
-inline constexpr int bound_operation_count = 7;
-
-// What a change of the box's text runs; nothing for the result columns and for the
-// steps and the length difference, which take effect when an operation that reads them
-// next runs.
-[[nodiscard]] std::optional<BoundOperation> bound_operation(Column column);
-[[nodiscard]] std::optional<BoundOperation> bound_operation(Input input);
-
-// Runs a bound operation for a change in `row`; every operation ignores the row.
-void run_bound_operation(ClubSheet& sheet, BoundOperation operation, int row);
-
-// Each changed text runs its bound operation. They hold no state: any number of sheets
-// may share them.
-[[nodiscard]] ChangeBindings& change_bindings();
-
-// What a click on the button runs: the set start and trim direction selectors step
-// round their cycles, CALCULATE recalculates the sheet, a fill switch toggles.
-void press(ClubSheet& sheet, Button button);
-
-// The operations a scenario calls by name, in the order of this enumeration.
+// Every operation a control or a scenario runs, in the order of the table of their
+// names and what each runs.
 enum class Operation : std::uint8_t {
     update_grams_per_inch,
     fill_club_lengths,
@@ -87,7 +59,30 @@ struct NamedOperation {
 
 [[nodiscard]] const NamedOperation& named_operation(Operation operation);
 [[nodiscard]] std::optional<Operation> find_operation(std::string_view name);
+
+// Runs the operation: the one way every edit, click and call runs one.
 void call(ClubSheet& sheet, Operation operation, const CallArguments& arguments);
+
+// What a change of the box's text runs, called with the changed row: the column's fill
+// or copy, the weight per inch, the trims, the grip weights. Nothing for the result
+// columns, and nothing for the steps and the length difference, which take effect when
+// an operation that reads them next runs.
+[[nodiscard]] std::optional<Operation> bound_operation(Column column);
+[[nodiscard]] std::optional<Operation> bound_operation(Input input);
+
+// Each changed text runs its bound operation. They hold no state: the program builds
+// one beside each sheet (the window's, the replayer's, each test's), and any number of
+// sheets may share one.
+class ProgramBindings final : public ChangeBindings {
+public:
+    void cell_changed(ClubSheet& sheet, Column column, int row) override;
+    void input_changed(ClubSheet& sheet, Input input) override;
+};
+
+// What a click on the button runs: the set start and trim direction selectors step
+// round their cycles, CALCULATE recalculates the sheet, a fill switch toggles.
+[[nodiscard]] Operation pressed_operation(Button button);
+void press(ClubSheet& sheet, Button button);
 
 // The controls' names, which scenario files, the window's object names and screen
 // readers' trees use: Text1 to Text8 for the columns, Text9 to Text16 for the inputs,

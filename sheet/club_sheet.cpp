@@ -66,11 +66,6 @@ constexpr bool is_row(int row)
     return row >= 0 && row < row_count;
 }
 
-constexpr std::size_t index(auto enumerator)
-{
-    return static_cast<std::size_t>(enumerator);
-}
-
 const TextBox no_box;
 
 }  // namespace

@@ -13,8 +13,9 @@
 //
 // The sheet itself knows no operation. The operations (fills.h, trims.h,
 // swing_weight.h, recalculation.h) work on it, and bindings.h ties them to the
-// controls: what each edit runs (the ChangeBindings every sheet of the program is built
-// with), what each click runs (press), the operations by name and the controls' names.
+// controls: the operations in one table, what each edit runs (ProgramBindings, built
+// beside every sheet of the program), what each click runs (press), and the controls'
+// names.
 //
 // The window layer owns one ClubSheet, hands every user edit to set_text(), presses the
 // buttons on clicks, and learns of every text and caption that changed through one
@@ -29,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace sheet {
 
@@ -99,6 +101,30 @@ inline constexpr int row_count = 12;
 inline constexpr int column_count = 8;
 inline constexpr int input_count = 8;
 inline constexpr int button_count = 7;
+
+// Every column, input and button in the order of its enumeration, for whatever walks
+// them all: the window building its boxes, the tests, the dump.
+inline constexpr std::array<Column, column_count> all_columns = {
+    Column::Text1, Column::Text2, Column::Text3, Column::Text4,
+    Column::Text5, Column::Text6, Column::Text7, Column::Text8,
+};
+inline constexpr std::array<Input, input_count> all_inputs = {
+    Input::Text9,  Input::Text10, Input::Text11, Input::Text12,
+    Input::Text13, Input::Text14, Input::Text15, Input::Text16,
+};
+inline constexpr std::array<Button, button_count> all_buttons = {
+    Button::Command1, Button::Command2, Button::Command3, Button::Command4,
+    Button::Command5, Button::Command6, Button::Command7,
+};
+
+// Where a column, input, button or operation sits in an array that holds one element
+// for each, in the order of its enumeration.
+template <typename Enumeration>
+requires std::is_enum_v<Enumeration>
+[[nodiscard]] constexpr std::size_t index(Enumeration enumerator)
+{
+    return static_cast<std::size_t>(enumerator);
+}
 
 // The rows' labels, which are also how an operation tells the clubs apart.
 inline constexpr std::array<std::string_view, row_count> row_labels = {

@@ -26,11 +26,6 @@ constexpr std::array<std::string_view, input_count> input_label_names = {
     "Label10", "Label11", "Label12", "Label13", "Label14", "Label15", "Label16", "Label17",
 };
 
-constexpr std::size_t index(auto enumerator)
-{
-    return static_cast<std::size_t>(enumerator);
-}
-
 std::string element_name(std::string_view array, char open, int row, char close)
 {
     return std::string(array) + open + std::to_string(row) + close;

@@ -5,9 +5,10 @@
 // runs again inside each write that changes a row, so one edit can have the same fill
 // under way several times at once; how many is bounded by the rows a cascade changes.
 //
-// NestingCounter runs the program's bindings and counts each bound operation while it
-// is under way. A sheet built with it behaves as any other; the fuzz target builds its
-// sheet so, to check the bound after every step. The program's own sheets never count.
+// NestingCounter runs the program's bindings (a ProgramBindings of its own) and counts
+// each bound operation while it is under way. A sheet built with it behaves as any other; the fuzz
+// target builds its sheet so, to check the bound after every step. The program's own sheets never
+// count.
 
 #include "bindings.h"
 
@@ -22,37 +23,32 @@ public:
     void cell_changed(ClubSheet& sheet, Column column, int row) override
     {
         const Counted counted(*this, bound_operation(column));
-        change_bindings().cell_changed(sheet, column, row);
+        bindings_.cell_changed(sheet, column, row);
     }
 
     void input_changed(ClubSheet& sheet, Input input) override
     {
         const Counted counted(*this, bound_operation(input));
-        change_bindings().input_changed(sheet, input);
+        bindings_.input_changed(sheet, input);
     }
 
     // How many runs of the operation, started by a changed text, are under way now.
-    [[nodiscard]] int depth(BoundOperation operation) const { return depths_[slot(operation)]; }
+    [[nodiscard]] int depth(Operation operation) const { return depths_[index(operation)]; }
 
     // The most runs of the operation there have been at once since the last reset.
-    [[nodiscard]] int deepest(BoundOperation operation) const { return deepest_[slot(operation)]; }
+    [[nodiscard]] int deepest(Operation operation) const { return deepest_[index(operation)]; }
 
     void reset_deepest() { deepest_ = depths_; }
 
 private:
-    static std::size_t slot(BoundOperation operation)
-    {
-        return static_cast<std::size_t>(operation);
-    }
-
     // One run of a bound operation, counted for as long as it is under way.
     class Counted {
     public:
-        Counted(NestingCounter& counter, std::optional<BoundOperation> operation)
+        Counted(NestingCounter& counter, std::optional<Operation> operation)
             : counter_(counter), operation_(operation)
         {
             if (operation_) {
-                const std::size_t at = slot(*operation_);
+                const std::size_t at = index(*operation_);
                 ++counter_.depths_[at];
                 counter_.deepest_[at] = std::max(counter_.deepest_[at], counter_.depths_[at]);
             }
@@ -60,7 +56,7 @@ private:
         ~Counted()
         {
             if (operation_) {
-                --counter_.depths_[slot(*operation_)];
+                --counter_.depths_[index(*operation_)];
             }
         }
         Counted(const Counted&) = delete;
@@ -68,11 +64,12 @@ private:
 
     private:
         NestingCounter& counter_;
-        std::optional<BoundOperation> operation_;
+        std::optional<Operation> operation_;
     };
 
-    std::array<int, bound_operation_count> depths_{};
-    std::array<int, bound_operation_count> deepest_{};
+    ProgramBindings bindings_;
+    std::array<int, operation_count> depths_{};
+    std::array<int, operation_count> deepest_{};
 };
 
 }  // namespace sheet

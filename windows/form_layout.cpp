@@ -79,17 +79,17 @@ TwipRect row_label(int row)
 
 TwipRect input_label(sheet::Input input)
 {
-    return {0, input_tops[static_cast<std::size_t>(input)], 2055, 375};
+    return {0, input_tops[sheet::index(input)], 2055, 375};
 }
 
 TwipRect input(sheet::Input input)
 {
-    return {2040, input_tops[static_cast<std::size_t>(input)], 495, 375};
+    return {2040, input_tops[sheet::index(input)], 495, 375};
 }
 
 TwipRect button(sheet::Button button)
 {
-    return button_places[static_cast<std::size_t>(button)];
+    return button_places[sheet::index(button)];
 }
 
 }  // namespace main_form

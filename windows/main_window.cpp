@@ -30,19 +30,6 @@ using sheet::Button;
 using sheet::Column;
 using sheet::Input;
 
-constexpr std::array columns = {Column::Text1, Column::Text2, Column::Text3, Column::Text4,
-                                Column::Text5, Column::Text6, Column::Text7, Column::Text8};
-constexpr std::array inputs = {Input::Text9,  Input::Text10, Input::Text11, Input::Text12,
-                               Input::Text13, Input::Text14, Input::Text15, Input::Text16};
-constexpr std::array buttons = {Button::Command1, Button::Command2, Button::Command3,
-                                Button::Command4, Button::Command5, Button::Command6,
-                                Button::Command7};
-
-std::size_t at(auto enumerator)
-{
-    return static_cast<std::size_t>(enumerator);
-}
-
 QString from_sheet(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -149,7 +136,7 @@ void MainWindow::build_sheet_grid(QWidget* client, const TwipScale& scale)
             paint_flat(*label, QPalette::WindowText, main_form::black);
         }
     }
-    for (const Column column : columns) {
+    for (const Column column : sheet::all_columns) {
         make_label(client, sheet::ClubSheet::column_header(column),
                    from_sheet(sheet::header_object_name(column)),
                    scale.rect(main_form::column_header(column)), main_form::cell_background);
@@ -165,7 +152,7 @@ void MainWindow::build_sheet_grid(QWidget* client, const TwipScale& scale)
             connect(box, &QLineEdit::textEdited, this, [this, column, row](const QString& text) {
                 sheet_.set_text(column, row, text.toStdString());
             });
-            cells_[at(column)][static_cast<std::size_t>(row)] = box;
+            cells_[sheet::index(column)][static_cast<std::size_t>(row)] = box;
         }
     }
 }
@@ -173,29 +160,29 @@ void MainWindow::build_sheet_grid(QWidget* client, const TwipScale& scale)
 void MainWindow::build_input_panel(QWidget* client, const TwipScale& scale)
 {
     std::array<QLabel*, sheet::input_count> labels{};
-    for (const Input input : inputs) {
-        labels[at(input)] =
+    for (const Input input : sheet::all_inputs) {
+        labels[sheet::index(input)] =
             make_label(client, sheet::ClubSheet::input_label(input),
                        from_sheet(sheet::input_label_object_name(input)),
                        scale.rect(main_form::input_label(input)), main_form::cell_background);
     }
-    for (const Input input : inputs) {
+    for (const Input input : sheet::all_inputs) {
         auto* box = new SheetBox(client);
         box->setObjectName(from_sheet(sheet::control_name(input)));
         box->setGeometry(scale.rect(main_form::input(input)));
         box->setAccessibleName(from_sheet(sheet::ClubSheet::input_label(input)).trimmed());
-        labels[at(input)]->setBuddy(box);
+        labels[sheet::index(input)]->setBuddy(box);
         paint_flat(*box, QPalette::Base, main_form::input_background);
         box->show_text(from_sheet(sheet_.text(input)));
         connect(box, &QLineEdit::textEdited, this,
                 [this, input](const QString& text) { sheet_.set_text(input, text.toStdString()); });
-        inputs_[at(input)] = box;
+        inputs_[sheet::index(input)] = box;
     }
 }
 
 void MainWindow::build_buttons(QWidget* client, const TwipScale& scale)
 {
-    for (const Button button : buttons) {
+    for (const Button button : sheet::all_buttons) {
         auto* push = new QPushButton(from_sheet(sheet_.caption(button)), client);
         push->setObjectName(from_sheet(sheet::control_name(button)));
         push->setGeometry(scale.rect(main_form::button(button)));
@@ -213,7 +200,7 @@ void MainWindow::build_buttons(QWidget* client, const TwipScale& scale)
         }
         connect(push, &QPushButton::clicked, this,
                 [this, button] { sheet::press(sheet_, button); });
-        buttons_[at(button)] = push;
+        buttons_[sheet::index(button)] = push;
     }
 }
 
@@ -287,32 +274,32 @@ void MainWindow::show_about()
 
 SheetBox* MainWindow::cell_box(Column column, int row) const
 {
-    return cells_[at(column)][static_cast<std::size_t>(row)];
+    return cells_[sheet::index(column)][static_cast<std::size_t>(row)];
 }
 
 SheetBox* MainWindow::input_box(Input input) const
 {
-    return inputs_[at(input)];
+    return inputs_[sheet::index(input)];
 }
 
 QPushButton* MainWindow::button(Button button) const
 {
-    return buttons_[at(button)];
+    return buttons_[sheet::index(button)];
 }
 
 void MainWindow::cell_changed(Column column, int row, std::string_view text)
 {
-    cells_[at(column)][static_cast<std::size_t>(row)]->show_text(from_sheet(text));
+    cells_[sheet::index(column)][static_cast<std::size_t>(row)]->show_text(from_sheet(text));
 }
 
 void MainWindow::input_changed(Input input, std::string_view text)
 {
-    inputs_[at(input)]->show_text(from_sheet(text));
+    inputs_[sheet::index(input)]->show_text(from_sheet(text));
 }
 
 void MainWindow::caption_changed(Button button, std::string_view caption)
 {
-    buttons_[at(button)]->setText(from_sheet(caption));
+    buttons_[sheet::index(button)]->setText(from_sheet(caption));
 }
 
 }  // namespace windows

@@ -27,6 +27,10 @@ trap 'rm -rf "$WORK"' EXIT
 mkdir "$WORK/directory"
 printf 'dump\r\nset Text1[0] "40"\r\n' >"$WORK/crlf.txt"
 printf '\xef\xbb\xbfdump\n' >"$WORK/byte_order_mark.txt"
+export TWO_LINES="$WORK/two"$'\n'"lines.txt"
+printf 'dump x\n' >"$TWO_LINES"
+# Far more output than a pipe holds, so that the reader can go away while it is written.
+for _ in $(seq 1000); do echo dump; done >"$WORK/many_dumps.txt"
 : >"$WORK/empty.expected"
 
 failures=0
@@ -61,10 +65,18 @@ row dump_format 0 '^$' "$HERE/dump_default.expected" \
   '"$REPLAY" "$HERE/dump_default.txt"'
 row dash_reads_standard_input 0 '^$' "$HERE/dump_default.expected" \
   '"$REPLAY" - <"$HERE/dump_default.txt"'
-row failed_expectation_exits_1 1 '^line 4: expected Text1\[1\] "39", found "39\.5"$' any \
-  '"$REPLAY" "$HERE/failed_expectation.txt"'
-row malformed_exits_2_and_prints_nothing 2 '^line 5: ' "$empty" \
+row failed_expectation_exits_1 1 \
+  '^sheet_replay: .*/failed_expectation\.txt: line 4: expected Text1\[1\] "39", found "39\.5"$' \
+  any '"$REPLAY" "$HERE/failed_expectation.txt"'
+row malformed_exits_2_and_prints_nothing 2 \
+  '^sheet_replay: .*/malformed\.txt: line 5: expected a text in double quotes$' "$empty" \
   '"$REPLAY" "$HERE/malformed.txt"'
+row malformed_standard_input 2 \
+  '^sheet_replay: standard input: line 5: expected a text in double quotes$' "$empty" \
+  '"$REPLAY" <"$HERE/malformed.txt"'
+row file_name_with_a_line_feed 2 \
+  "^sheet_replay: .*/two\\\\nlines\\.txt: line 1: unexpected ' x' after the last field\$" \
+  "$empty" '"$REPLAY" "$TWO_LINES"'
 row two_files 2 '^usage: sheet_replay \[FILE\]$' "$empty" \
   '"$REPLAY" "$HERE/dump_default.txt" "$HERE/dump_default.txt"'
 row missing_file 2 '^sheet_replay: cannot open .*/no_such_file\.txt: No such file or directory$' \
@@ -87,10 +99,16 @@ row endless_line_from_dev_zero 2 \
 row endless_stream_of_lines 2 \
   '^sheet_replay: cannot read standard input: the file is longer than 16777216 bytes$' \
   "$empty" 'yes dump | "$REPLAY"; exit "${PIPESTATUS[1]}"'
-row crlf_line_ends 2 '^line 1: ends in a carriage return.*
-line 2: ends in a carriage return' "$empty" '"$REPLAY" "$WORK/crlf.txt"'
-row byte_order_mark 2 '^line 1: starts with a UTF-8 byte order mark' "$empty" \
-  '"$REPLAY" "$WORK/byte_order_mark.txt"'
+row crlf_line_ends 2 '^sheet_replay: .*/crlf\.txt: line 1: ends in a carriage return[^
+]*
+sheet_replay: .*/crlf\.txt: line 2: ends in a carriage return[^
+]*$' "$empty" '"$REPLAY" "$WORK/crlf.txt"'
+row byte_order_mark 2 '^sheet_replay: .*/byte_order_mark\.txt: line 1: starts with a UTF-8 byte order mark' \
+  "$empty" '"$REPLAY" "$WORK/byte_order_mark.txt"'
+# SIGPIPE back at its default, as a shell gives it, whatever started this test.
+row reader_goes_away 2 '^sheet_replay: cannot write standard output: Broken pipe$' any \
+  'env --default-signal=PIPE "$REPLAY" "$WORK/many_dumps.txt" | head -c1 >/dev/null
+   exit "${PIPESTATUS[0]}"'
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures row(s) failed"

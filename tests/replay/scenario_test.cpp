@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -15,11 +16,13 @@ struct Replayed {
     std::string errors;
 };
 
-Replayed replay(const std::string& text)
+constexpr std::string_view source = "scenario.txt";
+
+Replayed replay(const std::string& text, std::string_view name = source)
 {
     std::ostringstream out;
     std::ostringstream errors;
-    const int status = scenario::replay(text, out, errors);
+    const int status = scenario::replay(text, name, out, errors);
     return {status, out.str(), errors.str()};
 }
 
@@ -70,7 +73,8 @@ TEST_P(MalformedLine, StopsTheFileBeforeAnythingRuns)
     const Replayed replayed = replay("dump\n" + GetParam().line + "\n");
     EXPECT_EQ(replayed.status, 2);
     EXPECT_EQ(replayed.out, "");
-    EXPECT_EQ(replayed.errors.rfind("line 2: ", 0), 0u) << replayed.errors;
+    EXPECT_EQ(replayed.errors.rfind("sheet_replay: scenario.txt: line 2: ", 0), 0u)
+        << replayed.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,11 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"invalid_utf8", "set Text1[0] \"\xFF\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Characters a reader cannot see are named, or written out, in the message.
+// Every message is one line, "sheet_replay: FILE: line N: ...", with the file named as
+// the command line gave it. A byte that is not printable UTF-8, in the file's name or in
+// what the line holds, is written as an escape; printable characters stand as they are.
 struct MessageCase {
     const char* name;
+    std::string file_name;
     std::string text;
-    std::string says;
+    std::string errors;  // all that replay says
 };
 
 void PrintTo(const MessageCase& c, std::ostream* os)
@@ -126,29 +133,74 @@ void PrintTo(const MessageCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class MalformedLineMessage : public testing::TestWithParam<MessageCase> {};
+class Messages : public testing::TestWithParam<MessageCase> {};
 
-TEST_P(MalformedLineMessage, ShowsWhatIsWrong)
+TEST_P(Messages, AreOnePrintableLineEachNamingTheFile)
 {
-    const Replayed replayed = replay(GetParam().text);
-    EXPECT_EQ(replayed.status, 2);
-    EXPECT_NE(replayed.errors.find(GetParam().says), std::string::npos) << replayed.errors;
+    const Replayed replayed = replay(GetParam().text, GetParam().file_name);
+    EXPECT_NE(replayed.status, 0);
+    EXPECT_EQ(replayed.errors, GetParam().errors);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MalformedLineMessage,
-                         testing::Values(MessageCase{"crlf_line_end", "dump\r\n",
-                                                     "line 1: ends in a carriage return"},
-                                         MessageCase{"crlf_after_a_comment", "# comment\r\n\r\n",
-                                                     "line 2: ends in a carriage return"},
-                                         MessageCase{"byte_order_mark",
-                                                     "\xEF\xBB\xBF"
-                                                     "dump\n",
-                                                     "line 1: starts with a UTF-8 byte order mark"},
-                                         MessageCase{"carriage_return_inside_a_line", "dump\r x\n",
-                                                     "line 1: unknown command 'dump\\r'"},
-                                         MessageCase{"control_character", "du\x01mp\n",
-                                                     "line 1: unknown command 'du\\u0001mp'"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const std::string expected_commands = "; expected set, caption, tag, click, call, expect or dump\n";
+
+std::string unknown_command(const std::string& shown)
+{
+    return "sheet_replay: f.txt: line 1: unknown command '" + shown + "'" + expected_commands;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Messages,
+    testing::Values(
+        MessageCase{"crlf_line_end", "f.txt", "dump\r\n",
+                    "sheet_replay: f.txt: line 1: ends in a carriage return (a CRLF line end?); "
+                    "lines end in a line feed alone\n"},
+        MessageCase{"crlf_after_a_comment", "f.txt", "# comment\r\n\r\n",
+                    "sheet_replay: f.txt: line 2: ends in a carriage return (a CRLF line end?); "
+                    "lines end in a line feed alone\n"},
+        MessageCase{"byte_order_mark", "f.txt",
+                    "\xEF\xBB\xBF"
+                    "dump\n",
+                    "sheet_replay: f.txt: line 1: starts with a UTF-8 byte order mark (EF BB BF), "
+                    "which a scenario file must not have\n"},
+        MessageCase{"each_malformed_line_on_a_line_of_its_own", "f.txt",
+                    "set Text1[0] 40\nclick Command9\n",
+                    "sheet_replay: f.txt: line 1: expected a text in double quotes\n"
+                    "sheet_replay: f.txt: line 2: unknown button 'Command9'; expected Command1 to "
+                    "Command7\n"},
+        MessageCase{"carriage_return_inside_a_line", "f.txt", "dump\r x\n",
+                    unknown_command(R"(dump\r)")},
+        MessageCase{"tab_inside_a_word", "f.txt", "set\tText1[0] \"40\"\n",
+                    unknown_command(R"(set\tText1[0])")},
+        MessageCase{"escape_byte", "f.txt", "du\x1bmp\n", unknown_command(R"(du\x1bmp)")},
+        MessageCase{"other_control_byte", "f.txt", "du\x01mp\n", unknown_command(R"(du\x01mp)")},
+        MessageCase{"delete_byte", "f.txt", "du\x7Fmp\n", unknown_command(R"(du\x7fmp)")},
+        MessageCase{"byte_that_is_no_utf8", "f.txt",
+                    "\xFF"
+                    "dump\n",
+                    unknown_command(R"(\xffdump)")},
+        MessageCase{"sequence_cut_short_by_the_line_end", "f.txt", "dump\xC3\n",
+                    unknown_command(R"(dump\xc3)")},
+        MessageCase{"stray_continuation_byte_before_a_character", "f.txt", "\x80\xC3\xA9\n",
+                    unknown_command("\\x80\xC3\xA9")},
+        MessageCase{"c1_control", "f.txt", "dump\xC2\x85\n", unknown_command(R"(dump\xc2\x85)")},
+        MessageCase{"line_separator", "f.txt", "dump\xE2\x80\xA8\n",
+                    unknown_command(R"(dump\xe2\x80\xa8)")},
+        MessageCase{"right_to_left_override", "f.txt",
+                    "\xE2\x80\xAE"
+                    "pmud\n",
+                    unknown_command(R"(\xe2\x80\xaepmud)")},
+        MessageCase{"printable_characters_and_backslashes_stand", "f.txt", "d\xC3\xBCmp\\\n",
+                    unknown_command("d\xC3\xBCmp\\")},
+        MessageCase{
+            "line_feed_in_the_file_name", "two\nlines.txt", "dump x\n",
+            "sheet_replay: two\\nlines.txt: line 1: unexpected ' x' after the last field\n"},
+        MessageCase{"file_name_that_is_no_utf8", "\xFE.txt", "dump x\n",
+                    "sheet_replay: \\xfe.txt: line 1: unexpected ' x' after the last field\n"},
+        MessageCase{"failed_expectation", "f.txt", "expect Text1[0] \"4\\u0001\\u007f\"\n",
+                    "sheet_replay: f.txt: line 1: expected Text1[0] \"4\\u0001\\x7f\", found "
+                    "\"40\"\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Replay, ReportsEveryMalformedLineWithItsNumber)
 {
@@ -171,9 +223,11 @@ TEST(Replay, GoesOnAfterAFailedExpectation)
                                      "expect grams_per_inch 3\n");
     EXPECT_EQ(replayed.status, 1);
     EXPECT_EQ(replayed.out, "");
-    EXPECT_EQ(replayed.errors, "line 1: expected Text1[0] \"41\", found \"40\"\n"
-                               "line 4: expected Command4 \"OFF\" \"\", found \"ON\" \"\"\n"
-                               "line 5: expected grams_per_inch 3, found 2.92682934\n");
+    EXPECT_EQ(replayed.errors,
+              "sheet_replay: scenario.txt: line 1: expected Text1[0] \"41\", found \"40\"\n"
+              "sheet_replay: scenario.txt: line 4: expected Command4 \"OFF\" \"\", found \"ON\" "
+              "\"\"\n"
+              "sheet_replay: scenario.txt: line 5: expected grams_per_inch 3, found 2.92682934\n");
 }
 
 TEST(Replay, LastLineNeedsNoLineFeed)

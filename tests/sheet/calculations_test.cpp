@@ -12,7 +12,8 @@ using namespace sheet;
 // truncated. Held in double, the product would truncate to 11726 and show 117.26.
 TEST(ShaftWeight, IsTruncatedAfterEachSingleOperation)
 {
-    ClubSheet sheet{change_bindings()};
+    ProgramBindings bindings;
+    ClubSheet sheet{bindings};
     toggle_fill_switch(sheet, Button::Command4);
     sheet.set_text(Column::Text1, 0, "1");
     sheet.set_text(Input::Text9, "1");
@@ -24,7 +25,8 @@ TEST(ShaftWeight, IsTruncatedAfterEachSingleOperation)
 // The length is squared first: L x (L x (H + S / 3)) would end in ...666.
 TEST(MomentOfInertia, SquaresTheLengthFirst)
 {
-    ClubSheet sheet{change_bindings()};
+    ProgramBindings bindings;
+    ClubSheet sheet{bindings};
     for (const Button fill_switch :
          {Button::Command4, Button::Command5, Button::Command6, Button::Command7}) {
         toggle_fill_switch(sheet, fill_switch);

@@ -69,7 +69,8 @@ class Failure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(Failure, EmptiesTheResultAndGoesOn)
 {
-    ClubSheet sheet{change_bindings()};
+    ProgramBindings bindings;
+    ClubSheet sheet{bindings};
     GetParam().act(sheet);
     for (const CellText& cell : GetParam().cells) {
         EXPECT_EQ(sheet.text(cell.column, cell.row), cell.text) << cell_name(cell.column, cell.row);
@@ -81,17 +82,17 @@ TEST_P(Failure, EmptiesTheResultAndGoesOn)
 // second CALCULATE right after a first changes nothing.
 TEST_P(Failure, LeavesASheetThatRecalculatesToRest)
 {
-    ClubSheet sheet{change_bindings()};
+    ProgramBindings bindings;
+    ClubSheet sheet{bindings};
     GetParam().act(sheet);
     recalculate(sheet);
     SheetRecorder recorder;
     sheet.set_observer(&recorder);
     recalculate(sheet);
     EXPECT_THAT(recorder.events, testing::IsEmpty());
-    for (int column = 0; column < column_count; ++column) {
+    for (const Column column : all_columns) {
         for (int row = 0; row < row_count; ++row) {
-            EXPECT_TRUE(holds_no_number_word(sheet.text(static_cast<Column>(column), row)))
-                << sheet.text(static_cast<Column>(column), row);
+            EXPECT_TRUE(holds_no_number_word(sheet.text(column, row))) << sheet.text(column, row);
         }
     }
 }

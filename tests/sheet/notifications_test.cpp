@@ -22,7 +22,8 @@ class Notifications : public testing::Test {
 protected:
     void SetUp() override { sheet.set_observer(&recorder); }
 
-    ClubSheet sheet{change_bindings()};
+    ProgramBindings bindings;
+    ClubSheet sheet{bindings};
     SheetRecorder recorder;
 };
 
@@ -85,7 +86,8 @@ class EditRuns : public testing::TestWithParam<EditCase> {};
 
 TEST_P(EditRuns, TheBoundOperationOnce)
 {
-    ClubSheet sheet{change_bindings()};
+    ProgramBindings bindings;
+    ClubSheet sheet{bindings};
     SheetRecorder recorder;
     sheet.set_observer(&recorder);
     GetParam().edit(sheet);
@@ -214,7 +216,8 @@ TEST(NestedNotifications, RunInsideTheWriteThatRaisedThem)
         ClubSheet& sheet;
         std::vector<std::string> below_when_changed;
     };
-    ClubSheet sheet{change_bindings()};
+    ProgramBindings bindings;
+    ClubSheet sheet{bindings};
     DepthProbe probe(sheet);
     sheet.set_observer(&probe);
     sheet.set_text(Column::Text1, 0, "50");
@@ -230,7 +233,8 @@ TEST(NestedNotifications, AreCountedByTheNestingCounter)
 {
     NestingCounter counter;
     ClubSheet counted{counter};
-    ClubSheet plain{change_bindings()};
+    ProgramBindings bindings;
+    ClubSheet plain{bindings};
     SheetRecorder counted_events;
     SheetRecorder plain_events;
     counted.set_observer(&counted_events);
@@ -239,11 +243,11 @@ TEST(NestedNotifications, AreCountedByTheNestingCounter)
     plain.set_text(Column::Text1, 0, "50");
 
     EXPECT_EQ(counted_events.events, plain_events.events);
-    EXPECT_EQ(counter.deepest(BoundOperation::fill_club_lengths), 12);
-    EXPECT_EQ(counter.depth(BoundOperation::fill_club_lengths), 0);
-    EXPECT_EQ(counter.deepest(BoundOperation::fill_shaft_weights), 0);
+    EXPECT_EQ(counter.deepest(Operation::fill_club_lengths), 12);
+    EXPECT_EQ(counter.depth(Operation::fill_club_lengths), 0);
+    EXPECT_EQ(counter.deepest(Operation::fill_shaft_weights), 0);
     counter.reset_deepest();
-    EXPECT_EQ(counter.deepest(BoundOperation::fill_club_lengths), 0);
+    EXPECT_EQ(counter.deepest(Operation::fill_club_lengths), 0);
 }
 
 TEST(Defaults, LabelsNameRowsColumnsAndInputs)
@@ -260,7 +264,8 @@ TEST(Defaults, LabelsNameRowsColumnsAndInputs)
 // shaft weight fill writes real weights.
 TEST(Defaults, WeightPerInchOfTheDefaultRawShaft)
 {
-    ClubSheet sheet{change_bindings()};
+    ProgramBindings bindings;
+    ClubSheet sheet{bindings};
     EXPECT_EQ(sheet.grams_per_inch(), static_cast<float>(120.0 / 41.0));
     EXPECT_EQ(sheet.temp(), 0.0f);
     sheet.set_text(Column::Text3, 0, "1");

@@ -48,7 +48,8 @@ private slots:
 
 void MainWindowTest::start_shows_the_defaults_and_runs_nothing()
 {
-    const sheet::ClubSheet defaults(sheet::change_bindings());
+    sheet::ProgramBindings bindings;
+    const sheet::ClubSheet defaults(bindings);
     ShownWindow shown;
     expect_window_shows_sheet(shown);
     for (const Column column : all_columns) {

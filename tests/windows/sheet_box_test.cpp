@@ -37,7 +37,8 @@ void paste(QWidget* box, const QString& text)
 // A sheet given the same text by a direct call: what the window's sheet must hold.
 QStringList texts_after_a_direct_edit(const QString& box_name, const QString& text)
 {
-    sheet::ClubSheet direct{sheet::change_bindings()};
+    sheet::ProgramBindings bindings;
+    sheet::ClubSheet direct{bindings};
     if (box_name == QStringLiteral("Text15")) {
         direct.set_text(Input::Text15, text.toStdString());
     } else {

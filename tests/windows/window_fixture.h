@@ -12,12 +12,11 @@
 #include <QString>
 #include <QTest>
 
-#include <array>
-
 // One sheet with its defaults and the main window over it, shown and active, as the
 // program starts.
 struct ShownWindow {
-    sheet::ClubSheet sheet{sheet::change_bindings()};
+    sheet::ProgramBindings bindings;
+    sheet::ClubSheet sheet{bindings};
     windows::MainWindow window{sheet};
 
     ShownWindow()
@@ -35,16 +34,10 @@ struct ShownWindow {
     [[nodiscard]] QWidget* client() const { return window.centralWidget(); }
 };
 
-inline constexpr std::array all_columns = {
-    sheet::Column::Text1, sheet::Column::Text2, sheet::Column::Text3, sheet::Column::Text4,
-    sheet::Column::Text5, sheet::Column::Text6, sheet::Column::Text7, sheet::Column::Text8};
-inline constexpr std::array all_inputs = {
-    sheet::Input::Text9,  sheet::Input::Text10, sheet::Input::Text11, sheet::Input::Text12,
-    sheet::Input::Text13, sheet::Input::Text14, sheet::Input::Text15, sheet::Input::Text16};
-inline constexpr std::array all_buttons = {sheet::Button::Command1, sheet::Button::Command2,
-                                           sheet::Button::Command3, sheet::Button::Command4,
-                                           sheet::Button::Command5, sheet::Button::Command6,
-                                           sheet::Button::Command7};
+// The engine's lists of every column, input and button, which these tests walk.
+using sheet::all_buttons;
+using sheet::all_columns;
+using sheet::all_inputs;
 
 inline QString from_sheet(const std::string& text)
 {

@@ -2,11 +2,17 @@
 #include "fd_output.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 
 #include <unistd.h>
 
 namespace scenario {
+
+void take_closed_pipes_as_write_errors()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 FdOutput::FdOutput(int descriptor) : descriptor_(descriptor)
 {

@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Standard output that remembers why a write failed. A full disk, a closed descriptor:
-// the replayer must say that its output was lost rather than end as if it had been
-// written, and the reason is the first write's, which the standard streams forget.
+// Standard output that remembers why a write failed. A full disk, a closed descriptor,
+// a reader that went away: the replayer must say that its output was lost rather than
+// end as if it had been written, and the reason is the first write's, which the
+// standard streams forget.
 
 #include <array>
 #include <streambuf>
 
 namespace scenario {
+
+// A reader that went away (the read end of a pipe closed, as `| head -c1` does once it
+// has its byte) makes a write fail with EPIPE like any other failed write, instead of
+// SIGPIPE ending the process without a word or a status of its own. Call it once,
+// before the first write: it sets what the whole process does on SIGPIPE.
+void take_closed_pipes_as_write_errors();
 
 class FdOutput : public std::streambuf {
 public:

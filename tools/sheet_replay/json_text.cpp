@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "json_text.h"
 
+#include "utf8.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -56,35 +58,6 @@ void append_utf8(std::string& out, std::uint32_t code_point)
         out.push_back(byte(0x80 | ((code_point >> 6) & 0x3F)));
         out.push_back(byte(0x80 | (code_point & 0x3F)));
     }
-}
-
-// The length of the well-formed UTF-8 sequence of two to four bytes at text[at], or 0.
-std::size_t utf8_sequence_length(std::string_view text, std::size_t at)
-{
-    const auto byte = [&](std::size_t i) {
-        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
-    };
-    const auto continuation = [&](std::size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
-        return byte(i) >= low && byte(i) <= high;
-    };
-    const unsigned lead = byte(at);
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return continuation(at + 1) ? 2 : 0;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        // No overlong forms and no encoded surrogates.
-        const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
-        const unsigned high = lead == 0xED ? 0x9F : 0xBF;
-        return continuation(at + 1, low, high) && continuation(at + 2) ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        // No overlong forms and nothing beyond U+10FFFF.
-        const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
-        return continuation(at + 1, low, high) && continuation(at + 2) && continuation(at + 3) ? 4
-                                                                                               : 0;
-    }
-    return 0;
 }
 
 JsonString malformed(std::string error)

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // sheet_replay [FILE]: drives one fresh club sheet with a scenario file (or standard
 // input, also for "-"). Exit status 0 when every expectation held, 1 when one failed,
-// 2 when the scenario is malformed or cannot be read, or the output cannot be written;
-// then a message on standard error names the file and the reason.
+// 2 when the scenario is malformed or cannot be read, or the output cannot be written,
+// also when the reader of the output went away before it was all written; then a
+// message on standard error names the file and the reason (messages.h).
 
 #include "fd_output.h"
+#include "messages.h"
 #include "scenario.h"
 #include "scenario_file.h"
 
@@ -22,7 +24,7 @@ namespace {
 
 int fail(const std::string& message)
 {
-    std::cerr << "sheet_replay: " << message << "\n";
+    std::cerr << scenario::program_message(message);
     return 2;
 }
 
@@ -45,7 +47,7 @@ int replay_from(int descriptor, const std::string& name)
     }
     scenario::FdOutput output_buffer(STDOUT_FILENO);
     std::ostream output(&output_buffer);
-    const int status = scenario::replay(scenario.text, output, std::cerr);
+    const int status = scenario::replay(scenario.text, name, output, std::cerr);
     output.flush();
     if (output_buffer.error() != 0) {
         return fail(std::string("cannot write standard output: ") +
@@ -62,6 +64,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: sheet_replay [FILE]\n";
         return 2;
     }
+    scenario::take_closed_pipes_as_write_errors();
     const std::string path = argc == 2 ? argv[1] : "-";
     const std::string name = path == "-" ? "standard input" : path;
     try {

@@ -86,10 +86,11 @@ struct Parsed {
 
 [[nodiscard]] Parsed parse_scenario(std::string_view text);
 
-// Runs every step, even after a failed expectation, which it reports on errors.
-// Returns true when every expectation held.
-bool run_steps(const std::vector<Step>& steps, sheet::ClubSheet& sheet, std::ostream& out,
-               std::ostream& errors);
+// Runs every step, even after a failed expectation, which it reports on errors as a
+// message about its line of `source` (messages.h). Returns true when every expectation
+// held.
+bool run_steps(const std::vector<Step>& steps, sheet::ClubSheet& sheet, std::string_view source,
+               std::ostream& out, std::ostream& errors);
 
 // The name a scenario gives the box: "Text1[3]" or "Text9".
 [[nodiscard]] std::string box_name(const TextBox& box);
@@ -102,6 +103,8 @@ void dump(const sheet::ClubSheet& sheet, std::ostream& out);
 
 // Parses and runs a scenario on a fresh sheet: 0 when every expectation held, 1 when
 // one failed, 2 when a line is malformed (then nothing runs and nothing is printed).
-int replay(std::string_view text, std::ostream& out, std::ostream& errors);
+// Each failed expectation and each malformed line is told on errors, one line each,
+// naming `source`, the scenario as the command line gave it.
+int replay(std::string_view text, std::string_view source, std::ostream& out, std::ostream& errors);
 
 }  // namespace scenario

@@ -39,19 +39,16 @@ std::string grams_per_inch_text(const ClubSheet& sheet)
 void dump(const ClubSheet& sheet, std::ostream& out)
 {
     std::ostringstream lines;
-    for (std::size_t column = 0; column < sheet::column_count; ++column) {
+    for (const Column column : sheet::all_columns) {
         for (int row = 0; row < sheet::row_count; ++row) {
-            const Cell cell{static_cast<Column>(column), row};
-            lines << box_name(cell) << " " << write_json_string(sheet.text(cell.column, cell.row))
-                  << "\n";
+            lines << box_name(Cell{column, row}) << " "
+                  << write_json_string(sheet.text(column, row)) << "\n";
         }
     }
-    for (std::size_t input = 0; input < sheet::input_count; ++input) {
-        const auto box = static_cast<Input>(input);
-        lines << sheet::control_name(box) << " " << write_json_string(sheet.text(box)) << "\n";
+    for (const Input input : sheet::all_inputs) {
+        lines << sheet::control_name(input) << " " << write_json_string(sheet.text(input)) << "\n";
     }
-    for (std::size_t index = 0; index < sheet::button_count; ++index) {
-        const auto button = static_cast<Button>(index);
+    for (const Button button : sheet::all_buttons) {
         lines << sheet::control_name(button) << " " << write_json_string(sheet.caption(button))
               << " " << write_json_string(sheet.tag(button)) << "\n";
     }

@@ -21,27 +21,12 @@ struct LineError {
     std::string reason;
 };
 
-// Between single quotes, with the control characters written out, so that a stray one
-// shows in the message: 'dump\r'.
+// Between single quotes, so that a blank at either end shows: 'dump '. The message is
+// made printable where it is written (messages.h), which shows a stray control byte as
+// an escape: 'dump\r'.
 std::string quoted(std::string_view word)
 {
-    std::string shown = "'";
-    for (const char c : word) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\r') {
-            shown += "\\r";
-        } else if (c == '\t') {
-            shown += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            constexpr std::string_view hex = "0123456789abcdef";
-            shown += "\\u00";
-            shown += hex[byte >> 4U];
-            shown += hex[byte & 0xFU];
-        } else {
-            shown += c;
-        }
-    }
-    return shown + "'";
+    return "'" + std::string(word) + "'";
 }
 
 // Reads the fields of one line in order: exactly one blank between two fields, and

@@ -2,6 +2,7 @@
 #include "scenario.h"
 
 #include "json_text.h"
+#include "messages.h"
 
 #include <ostream>
 #include <string>
@@ -24,8 +25,9 @@ const std::string& text_of(const ClubSheet& sheet, const TextBox& box)
 // Runs one step; false when it was an expectation that did not hold.
 class StepRunner {
 public:
-    StepRunner(ClubSheet& sheet, std::size_t line, std::ostream& out, std::ostream& errors)
-        : sheet_(sheet), line_(line), out_(out), errors_(errors)
+    StepRunner(ClubSheet& sheet, std::string_view source, std::size_t line, std::ostream& out,
+               std::ostream& errors)
+        : sheet_(sheet), source_(source), line_(line), out_(out), errors_(errors)
     {
     }
 
@@ -89,12 +91,13 @@ private:
         if (expected == found) {
             return true;
         }
-        errors_ << "line " << line_ << ": expected " << what << " " << expected << ", found "
-                << found << "\n";
+        errors_ << line_message(source_, line_,
+                                "expected " + what + " " + expected + ", found " + found);
         return false;
     }
 
     ClubSheet& sheet_;
+    std::string_view source_;
     std::size_t line_;
     std::ostream& out_;
     std::ostream& errors_;
@@ -102,27 +105,28 @@ private:
 
 }  // namespace
 
-bool run_steps(const std::vector<Step>& steps, ClubSheet& sheet, std::ostream& out,
-               std::ostream& errors)
+bool run_steps(const std::vector<Step>& steps, ClubSheet& sheet, std::string_view source,
+               std::ostream& out, std::ostream& errors)
 {
     bool all_held = true;
     for (const Step& step : steps) {
-        all_held &= std::visit(StepRunner(sheet, step.line, out, errors), step.action);
+        all_held &= std::visit(StepRunner(sheet, source, step.line, out, errors), step.action);
     }
     return all_held;
 }
 
-int replay(std::string_view text, std::ostream& out, std::ostream& errors)
+int replay(std::string_view text, std::string_view source, std::ostream& out, std::ostream& errors)
 {
     const Parsed parsed = parse_scenario(text);
     if (!parsed.malformed.empty()) {
         for (const Malformed& bad : parsed.malformed) {
-            errors << "line " << bad.line << ": " << bad.reason << "\n";
+            errors << line_message(source, bad.line, bad.reason);
         }
         return 2;
     }
-    ClubSheet sheet(sheet::change_bindings());
-    return run_steps(parsed.steps, sheet, out, errors) ? 0 : 1;
+    sheet::ProgramBindings bindings;
+    ClubSheet sheet(bindings);
+    return run_steps(parsed.steps, sheet, source, out, errors) ? 0 : 1;
 }
 
 }  // namespace scenario
