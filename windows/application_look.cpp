@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -51,8 +53,16 @@ void apply_application_look()
 QIcon application_icon()
 {
     init_icon_resource();
-    return QIcon::fromTheme(app_id(),
-                            QIcon(QStringLiteral(":/icons/") + app_id() + QStringLiteral(".svg")));
+    // Every size rendered at build time, read as the PNGs they are: a reader left to
+    // find out the format loads every image plugin of the toolkit to ask it, the SVG
+    // one among them, and that costs the start-up more than reading the pictures.
+    QIcon built_in;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QImageReader png(QStringLiteral(":/icons/%1x%1.png").arg(size), "png");
+        png.setAutoDetectImageFormat(false);
+        built_in.addPixmap(QPixmap::fromImage(png.read()));
+    }
+    return QIcon::fromTheme(app_id(), built_in);
 }
 
 QFont regular_font(const QStringList& families, double point_size)

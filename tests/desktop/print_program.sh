@@ -6,6 +6,9 @@
 # kept_files (the files of the run kept in the working directory), then:
 #
 #   print_program_start PROGRAM   # the queue, the X server, the program, its window
+#                                 # (print_program_servers_only=yes: not the program;
+#                                 # print_program_launch then starts it, as often as
+#                                 # needed)
 #   print_program_type_into 6 4 8888
 #   print_program_click_print
 #
@@ -103,7 +106,15 @@ print_program_start() {
   print_queue_start "$run" || die "the private print queue did not start"
   x_server_start "$run" "$server_timeout" || die "no X server to run the program on"
   display_ready=yes
+  [ -n "${print_program_servers_only:-}" ] || print_program_launch
+}
 
+# print_program_launch
+#
+# Starts the program (again) on the running queue and X server, and waits until its
+# window has painted; its output goes to $run/program.log. Sets what
+# print_program_start says.
+print_program_launch() {
   "$program" >"$run/program.log" 2>&1 &
   program_pid=$!
   window=$(x_server_find_window KORVANE "$window_timeout" "$run/program.log") ||
