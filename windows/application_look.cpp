@@ -53,11 +53,12 @@ void apply_application_look()
 QIcon application_icon()
 {
     init_icon_resource();
-    // Every size rendered at build time, read as the PNGs they are: a reader left to
-    // find out the format loads every image plugin of the toolkit to ask it, the SVG
-    // one among them, and that costs the start-up more than reading the pictures.
+    // The sizes rendered at build time that a window's icon is drawn at, read as the
+    // PNGs they are: a reader left to find out the format loads every image plugin of
+    // the toolkit to ask it. Larger sizes would only lengthen the start: the window
+    // manager gets every size the icon has.
     QIcon built_in;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 32, 64, 128}) {
         QImageReader png(QStringLiteral(":/icons/%1x%1.png").arg(size), "png");
         png.setAutoDetectImageFormat(false);
         built_in.addPixmap(QPixmap::fromImage(png.read()));

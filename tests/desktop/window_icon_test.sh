@@ -67,9 +67,8 @@ program_pid=$!
 window=$(x_server_find_window KORVANE "$window_timeout" "$run/program.log") ||
   die "the program's window did not show"
 
-# As plain numbers: xprop otherwise draws the icons as text pictures. Every size up to
-# 256x256 is some 350 kB, past the 250 kB that xprop reads unless told.
-xprop -len 4194304 -id "$window" -f _NET_WM_ICON 32c _NET_WM_ICON >"$run/window-icon.txt" 2>&1 ||
+# As plain numbers: xprop otherwise draws the icons as text pictures.
+xprop -id "$window" -f _NET_WM_ICON 32c _NET_WM_ICON >"$run/window-icon.txt" 2>&1 ||
   die "xprop cannot read the window's _NET_WM_ICON"
 values=$(sed -n 's/^_NET_WM_ICON(CARDINAL) = //p' "$run/window-icon.txt")
 # Walks the icons: prints the size of each ("16x16 32x32"), then "broken" when the

@@ -98,8 +98,7 @@ private slots:
             QCOMPARE(tile_colour(window->windowIcon()), expected_tile);
         }
         if (!theme_has_icon) {
-            const QList<QSize> rendered = {{16, 16}, {24, 24},   {32, 32},  {48, 48},
-                                           {64, 64}, {128, 128}, {256, 256}};
+            const QList<QSize> rendered = {{16, 16}, {32, 32}, {64, 64}, {128, 128}};
             QCOMPARE(shown.window.windowIcon().availableSizes(), rendered);
         }
         QVERIFY2(svg_icon_engine().isEmpty(), qPrintable(svg_icon_engine().join(' ')));
