@@ -56,7 +56,7 @@ run: build
 	$(BUILD_DIR)/app/korvane
 
 BENCH_TARGETS = sheet_bench startup_probe floor_probe keystroke_probe print_probe run_measured
-BENCH_TARGETS += paste_probe
+BENCH_TARGETS += paste_probe printing_module
 
 bench-build: deps-test
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -76,11 +76,13 @@ bench-windows: bench-build
 # the manual page, the changelog and the copyright file (the tests and the benchmarks
 # are left out). cpack installs into a staging tree and packs that; a package of an
 # older version is removed first, so that exactly one korvane_*.deb is there afterwards.
+# The prefix is the package's, /usr, whose library directory is the multiarch one: the
+# printing module goes to /usr/lib/<triplet>/korvane/.
 package:
 	./scripts/install-deps build package
 	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF \
-		-DKORVANE_BENCH=OFF
-	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target korvane icons package_docs
+		-DKORVANE_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target korvane printing_module icons package_docs
 	rm -f $(PACKAGE_DIR)/korvane_*.deb
 	cd $(PACKAGE_DIR) && cpack -G DEB
 

@@ -3,10 +3,11 @@
 //
 // How long PRINT keeps the window's thread busy: from the click on PRINT in the menu
 // bar until the job has left the window's thread for the thread that talks to the
-// print system. What happens on that thread is timed apart: the page made as a PDF at
-// 300 dpi, the printer's resolution when it states none. And the path through the
-// print dialog to a PDF file, which the toolkit writes on the window's thread at once:
-// from the dialog's OK until the file is written, at 300 dpi.
+// print system. The first PRINT also loads the printing module, as in the program, and
+// is reported on its own line. What happens on that thread is timed apart: the page made as a PDF
+// at 300 dpi, the printer's resolution when it states none. And the path through the print dialog
+// to a PDF file, which the toolkit writes on the window's thread at once: from the dialog's OK
+// until the file is written, at 300 dpi.
 //
 // The print system is pointed at a server that does not exist (bench/windows.sh), so
 // each PRINT comes back "no print system" and opens the dialog, which the probe
@@ -17,7 +18,6 @@
 #include "bindings.h"
 #include "club_sheet.h"
 #include "main_window.h"
-#include "print_job.h"
 #include "printing.h"
 #include "window_probe.h"
 #include "x11_session.h"
@@ -59,13 +59,13 @@ void print_row(const char* name, const std::vector<double>& values)
     std::printf("  %-46s %8.2f %8.2f %8.2f\n", name, summary.median, summary.p90, summary.max);
 }
 
-QPrintDialog* wait_for_dialog(windows::PrintJobs& jobs)
+QPrintDialog* wait_for_dialog(const windows::MainWindow& window)
 {
-    if (!QTest::qWaitFor([&] { return jobs.dialog() != nullptr && jobs.dialog()->isVisible(); },
-                         5000)) {
+    const auto dialog = [&] { return qobject_cast<QPrintDialog*>(window.print_dialog()); };
+    if (!QTest::qWaitFor([&] { return dialog() != nullptr && dialog()->isVisible(); }, 5000)) {
         fail("PRINT did not open the print dialog within 5 s; is CUPS_SERVER set to nowhere?");
     }
-    return jobs.dialog();
+    return dialog();
 }
 
 }  // namespace
@@ -86,17 +86,17 @@ int main(int argc, char* argv[])
     window_probe::show_and_activate(window);
     QMenuBar* menu_bar = window.menuBar();
     const QPoint print_place = menu_bar->actionGeometry(menu_bar->actions().at(0)).center();
-    windows::PrintJobs& jobs = window.print_jobs();
     QTemporaryDir folder;
 
     std::vector<double> click_to_thread;
     std::vector<double> page_as_pdf;
     std::vector<double> ok_to_file;
+    double first_print = 0;
     for (int i = 0; i < warm_up_clicks + clicks; ++i) {
         const Clock::time_point clicked = Clock::now();
         QTest::mouseClick(menu_bar, Qt::LeftButton, Qt::NoModifier, print_place);
         const Clock::time_point handed_on = Clock::now();
-        if (!jobs.busy()) {
+        if (!window.print_busy()) {
             fail("the click did not start a PRINT");
         }
 
@@ -112,7 +112,7 @@ int main(int argc, char* argv[])
             fail("no page was made");
         }
 
-        QPrintDialog* dialog = wait_for_dialog(jobs);
+        QPrintDialog* dialog = wait_for_dialog(window);
         dialog->printer()->setResolution(page_resolution);
         dialog->printer()->setOutputFileName(folder.filePath(QStringLiteral("sheet.pdf")));
         // The dialog hands its file field to the printer when accepted; the probe
@@ -126,10 +126,13 @@ int main(int argc, char* argv[])
             fail("the PDF file could not be written");
         }
         dialog->reject();
-        if (!QTest::qWaitFor([&] { return !jobs.busy(); }, 5000)) {
+        if (!QTest::qWaitFor([&] { return !window.print_busy(); }, 5000)) {
             fail("cancelling the dialog did not end the PRINT");
         }
         QTest::qWait(20);
+        if (i == 0) {
+            first_print = milliseconds(handed_on - clicked);
+        }
         if (i >= warm_up_clicks) {
             click_to_thread.push_back(milliseconds(handed_on - clicked));
             page_as_pdf.push_back(milliseconds(page_made - page_started));
@@ -140,6 +143,7 @@ int main(int argc, char* argv[])
     std::printf("PRINT, window %dx%d, page A4 landscape at %d dpi; %d clicks\n", window.width(),
                 window.height(), page_resolution, clicks);
     std::printf("  %-46s %8s %8s %8s\n", "milliseconds", "median", "p90", "max");
+    std::printf("  %-46s %8.2f\n", "window thread: first PRINT, module load included", first_print);
     print_row("window thread: click until the job leaves it", click_to_thread);
     print_row("sending thread: the page made as a PDF", page_as_pdf);
     print_row("window thread: dialog OK to a PDF file written", ok_to_file);

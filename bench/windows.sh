@@ -153,9 +153,19 @@ run_keystroke() {
 }
 
 # The print system is pointed at a server that does not exist, so that every PRINT comes
-# back at once and no printer is ever reached.
+# back at once and no printer is ever reached. The first PRINT of a program also loads
+# the printing module: the probe is started FIRST_RUNS times more (11 unless told) for
+# the median of that one.
 run_print() {
-  CUPS_SERVER=$work/no-print-server.sock "$probes/print_probe" "$@"
+  export CUPS_SERVER=$work/no-print-server.sock
+  "$probes/print_probe" "$@"
+  local first_runs=${FIRST_RUNS:-11} i
+  local row='window thread: first PRINT, module load included'
+  for ((i = 0; i < first_runs; ++i)); do
+    "$probes/print_probe" 1 | sed -n "s/^ *$row *//p"
+  done >"$work/first-print.txt"
+  printf '  %s, median of %d programs: %s ms (budget 100 ms)\n' "$row" "$first_runs" \
+    "$(median "$work/first-print.txt" 1)"
 }
 
 # 1 MB and 10 MB into the club length of the 1 iron and into GRIP WEIGHT IN GRAMS, each

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package of the program, built by CPack from what `cmake --install` puts in
-# place: the program, its desktop entry, its icons, its metadata, its manual page, and
-# its copyright file and changelog (data/CMakeLists.txt). `make package`
+# place: the program, its printing module in the private library directory
+# (windows/CMakeLists.txt), its desktop entry, its icons, its metadata, its manual page,
+# and its copyright file and changelog (data/CMakeLists.txt). `make package`
 # builds it from a Release build of its own.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvane)
@@ -24,17 +25,17 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # A program in /usr/bin carries no symbol table, as in Debian's own packages.
 set(CPACK_STRIP_FILES ON)
 
-# The libraries the program links come from dpkg-shlibdeps, with the versions their
-# symbols need. What it loads or reads without linking is named here and merged in:
-# the toolkit's X11 platform plugin (only a recommendation of the Qt libraries, so
-# --no-install-recommends leaves it out, and without it the program cannot open its
-# window), the SVG icon engine that draws the icon built into the program, and the
-# fonts the layout names. The Wayland platform plugin is recommended only: an X display
+# The libraries the program and its printing module link come from dpkg-shlibdeps,
+# with the versions their symbols need. What it loads or reads without linking is named
+# here and merged in: the toolkit's X11 platform plugin (only a recommendation of the Qt
+# libraries, so --no-install-recommends leaves it out, and without it the program
+# cannot open its window), and the fonts the layout names. The icon built into the
+# program is its PNG sizes, which need no SVG engine. The Wayland platform plugin is recommended only: an X display
 # is the program's first choice, also in a Wayland session, and without either the
 # program says what is missing.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, libqt6svg6, fonts-comic-neue, fonts-dejavu-core")
+  "qt6-qpa-plugins, fonts-comic-neue, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 # Directories as Debian's own packages have them, whatever the umask of the build.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -51,8 +53,17 @@ void apply_application_look()
 QIcon application_icon()
 {
     init_icon_resource();
-    return QIcon::fromTheme(app_id(),
-                            QIcon(QStringLiteral(":/icons/") + app_id() + QStringLiteral(".svg")));
+    // The sizes rendered at build time that a window's icon is drawn at, read as the
+    // PNGs they are: a reader left to find out the format loads every image plugin of
+    // the toolkit to ask it. Larger sizes would only lengthen the start: the window
+    // manager gets every size the icon has.
+    QIcon built_in;
+    for (const int size : {16, 32, 64, 128}) {
+        QImageReader png(QStringLiteral(":/icons/%1x%1.png").arg(size), "png");
+        png.setAutoDetectImageFormat(false);
+        built_in.addPixmap(QPixmap::fromImage(png.read()));
+    }
+    return QIcon::fromTheme(app_id(), built_in);
 }
 
 QFont regular_font(const QStringList& families, double point_size)

@@ -5,7 +5,7 @@
 #include "application_look.h"
 #include "bindings.h"
 #include "form_layout.h"
-#include "print_job.h"
+#include "print_module.h"
 #include "sheet_box.h"
 #include "x11_session.h"
 
@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -81,10 +82,11 @@ QFont small_fonts()
 
 }  // namespace
 
-MainWindow::MainWindow(sheet::ClubSheet& sheet)
+MainWindow::MainWindow(sheet::ClubSheet& sheet, QString print_module)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowCloseButtonHint),
-      sheet_(sheet)
+      sheet_(sheet),
+      print_module_(print_module.isEmpty() ? print_module_path() : std::move(print_module))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KORVANE"));
@@ -122,6 +124,8 @@ MainWindow::MainWindow(sheet::ClubSheet& sheet)
 
 MainWindow::~MainWindow()
 {
+    // Before anything else goes: it takes back what a sending thread may still use.
+    print_.reset();
     sheet_.set_observer(nullptr);
     delete about_;
 }
@@ -209,9 +213,7 @@ void MainWindow::build_menu_bar()
     QAction* print = menuBar()->addAction(QStringLiteral("PRINT"));
     print->setObjectName(QStringLiteral("PRINT"));
     connect(print, &QAction::triggered, this, &MainWindow::print_window);
-    print_jobs_ = new PrintJobs(
-        *this, {.failed = [this](const QString& reason) { report_print_failure(reason); },
-                .busy = [print](bool busy) { print->setEnabled(!busy); }});
+    print_command_ = print;
     QAction* about = menuBar()->addAction(QStringLiteral("ABOUT"));
     about->setObjectName(QStringLiteral("about"));
     connect(about, &QAction::triggered, this, &MainWindow::show_about);
@@ -239,7 +241,18 @@ void MainWindow::set_tab_order()
 
 void MainWindow::print_window()
 {
-    print_jobs_->print();
+    if (print_ == nullptr) {
+        auto loaded = load_print_service(
+            print_module_, *this,
+            {.failed = [this](const QString& reason) { report_print_failure(reason); },
+             .busy = [this](bool busy) { print_command_->setEnabled(!busy); }});
+        if (auto* failure = std::get_if<QString>(&loaded)) {
+            report_print_failure(*failure);
+            return;
+        }
+        print_ = std::move(std::get<std::unique_ptr<PrintService>>(loaded));
+    }
+    print_->print();
 }
 
 void MainWindow::report_print_failure(const QString& reason)

@@ -9,7 +9,8 @@
 // paste, an undo) hands the box's whole new text to the sheet at once, and every click
 // presses the sheet's button (bindings.h); the sheet runs the cascade to its end
 // before the next event is handled. The menu bar's PRINT prints the window as it shows
-// (print_job.h; the print system is asked off the window's thread) and ABOUT opens the
+// (print_service.h: the printing module, loaded at the first PRINT, asks the print
+// system off the window's thread) and ABOUT opens the
 // about window (about_window.h). Places, sizes and colours come from the fixed layout in
 // form_layout.h. The app/ start-up builds one MainWindow over one ClubSheet and shows it.
 //
@@ -18,25 +19,27 @@
 
 #include "about_window.h"
 #include "club_sheet.h"
+#include "print_service.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 
 #include <array>
+#include <memory>
 
 class QPushButton;
 
 namespace windows {
 
-class PrintJobs;
 class SheetBox;
 class TwipScale;
 
 class MainWindow : public QMainWindow, private sheet::SheetObserver {
 public:
-    // Shows the sheet as it is; building the window writes nothing into it.
-    explicit MainWindow(sheet::ClubSheet& sheet);
+    // Shows the sheet as it is; building the window writes nothing into it. PRINT loads
+    // the printing module from `print_module` (print_module.h).
+    explicit MainWindow(sheet::ClubSheet& sheet, QString print_module = {});
     ~MainWindow() override;
 
     MainWindow(const MainWindow&) = delete;
@@ -50,7 +53,12 @@ public:
     [[nodiscard]] SheetBox* input_box(sheet::Input input) const;
     [[nodiscard]] QPushButton* button(sheet::Button button) const;
     [[nodiscard]] AboutWindow* about_window() const { return about_; }
-    [[nodiscard]] PrintJobs& print_jobs() const { return *print_jobs_; }
+    // Whether a PRINT is under way, and its print dialog while that is open.
+    [[nodiscard]] bool print_busy() const { return print_ != nullptr && print_->busy(); }
+    [[nodiscard]] QDialog* print_dialog() const
+    {
+        return print_ != nullptr ? print_->dialog() : nullptr;
+    }
 
 private:
     void cell_changed(sheet::Column column, int row, std::string_view text) override;
@@ -72,7 +80,10 @@ private:
     // closes the main window first, and it destroys itself when closed.
     QPointer<AboutWindow> about_;
     QPointer<QMessageBox> print_failure_;
-    PrintJobs* print_jobs_ = nullptr;
+    QString print_module_;
+    QAction* print_command_ = nullptr;
+    // Made at the first PRINT; destroyed first of all, while the window still stands.
+    std::unique_ptr<PrintService> print_;
 };
 
 }  // namespace windows

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print_job.h"
 
+#include "print_hold.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWidget>
@@ -28,8 +33,7 @@ struct PrintJobs::Attempt {
     GiveUp give_up{false};
 };
 
-PrintJobs::PrintJobs(QWidget& window, Hooks hooks)
-    : QObject(&window), window_(window), hooks_(std::move(hooks))
+PrintJobs::PrintJobs(QWidget& window, Hooks hooks) : window_(window), hooks_(std::move(hooks))
 {
     limit_timer_.setSingleShot(true);
     limit_timer_.setInterval(limit + window_grace);
@@ -43,6 +47,8 @@ PrintJobs::~PrintJobs()
         waiting_for_->receiver = nullptr;
         waiting_for_->give_up = true;
     }
+    // Last: the thread may be drawing, and a drawing takes a few milliseconds.
+    lease_->take_back();
 }
 
 void PrintJobs::print()
@@ -53,6 +59,7 @@ void PrintJobs::print()
     // Recorded first: the greyed PRINT of a print under way is not what the window
     // showed at the click.
     recorded_ = record_window(window_);
+    recorded_.lease = lease_;
     set_busy(true);
     SendRequest request;
     request.window = recorded_;
@@ -72,6 +79,8 @@ void PrintJobs::send(SendRequest request)
     limit_timer_.start();
     // Never joined: a thread stuck in libcups past the limit ends by itself later.
     std::thread([attempt, request = std::move(request)] {
+        print_hold("recorded", [&] { return attempt->give_up.load(); });
+        print_hold("asking", [] { return true; });
         const SendOutcome outcome = send_to_print_server(request, attempt->give_up);
         const std::lock_guard hold(attempt->lock);
         if (PrintJobs* receiver = attempt->receiver) {
@@ -118,9 +127,26 @@ void PrintJobs::give_up_waiting()
     waiting_for_.reset();
     chosen_in_dialog_ = false;
     set_busy(false);
-    hooks_.failed(QStringLiteral("the print server did not answer within %1 seconds.")
-                      .arg((limit + window_grace).count()));
+    // The user was promised the limit; the grace is the window's own.
+    hooks_.failed(
+        QStringLiteral("the print server did not answer within %1 seconds.").arg(limit.count()));
 }
+
+namespace {
+
+// The dialog's file for "print to file" is the home directory itself outside X11, where
+// printing fails with "is a directory": it gets the file the dialog names on X11, after
+// the document, in that directory. The printer the dialog chose stays chosen.
+void suggest_file_name(QPrintDialog& dialog)
+{
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (file != nullptr && (file->text().isEmpty() || QFileInfo(file->text()).isDir())) {
+        const QString folder = file->text().isEmpty() ? QDir::homePath() : file->text();
+        file->setText(QDir(folder).filePath(QStringLiteral("KORVANE.pdf")));
+    }
+}
+
+}  // namespace
 
 void PrintJobs::open_dialog()
 {
@@ -143,6 +169,7 @@ void PrintJobs::open_dialog()
     });
     // Window-modal and not waited for: the event loop goes on while it is open.
     dialog_->open();
+    suggest_file_name(*dialog_);
 }
 
 void PrintJobs::print_chosen()

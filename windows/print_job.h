@@ -19,11 +19,17 @@
 // stopped inside a libcups call), the window stops waiting a moment later, says so,
 // and drops whatever the thread reports afterwards.
 //
+// The window's side is the PrintService of the printing module (print_service.h);
+// the window destroys it before itself. Then it gives up on a thread still under way
+// and takes back the toolkit lease (printing.h), so that nothing of the toolkit is
+// touched off the window's thread once the application object is gone.
+//
 // While one PRINT is under way (sent, or its dialog open) a second PRINT does nothing:
 // the first is still the user's, and a second page of the same sheet would only pile
 // up behind a hung server. The busy hook lets the window grey the command meanwhile.
 
 #include "print_server.h"
+#include "print_service.h"
 #include "printing.h"
 
 #include <QObject>
@@ -32,7 +38,6 @@
 #include <QTimer>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -40,27 +45,16 @@ class QWidget;
 
 namespace windows {
 
-class PrintJobs : public QObject {
+class PrintJobs : public QObject, public PrintService {
 public:
-    struct Hooks {
-        std::function<void(const QString& reason)> failed;
-        std::function<void(bool busy)> busy;
-    };
-
     static constexpr std::chrono::seconds limit{10};
 
     PrintJobs(QWidget& window, Hooks hooks);
     ~PrintJobs() override;
 
-    PrintJobs(const PrintJobs&) = delete;
-    PrintJobs& operator=(const PrintJobs&) = delete;
-
-    // PRINT: records the window now and sends it on; does nothing while busy.
-    void print();
-
-    [[nodiscard]] bool busy() const { return busy_; }
-    // The print dialog while it is open.
-    [[nodiscard]] QPrintDialog* dialog() const { return dialog_; }
+    void print() override;
+    [[nodiscard]] bool busy() const override { return busy_; }
+    [[nodiscard]] QDialog* dialog() const override { return dialog_; }
 
 private:
     struct Attempt;
@@ -74,6 +68,7 @@ private:
 
     QWidget& window_;
     Hooks hooks_;
+    std::shared_ptr<ToolkitLease> lease_ = std::make_shared<ToolkitLease>();
     bool busy_ = false;
     // The window as it was at the click, for the dialog and for the print system.
     WindowPicture recorded_;

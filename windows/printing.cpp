@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing.h"
 
+#include "print_hold.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QLineEdit>
@@ -69,7 +71,16 @@ void draw_window(QPainter& painter, const WindowPicture& window, const QRectF& a
     painter.restore();
 }
 
-QByteArray window_as_pdf(const WindowPicture& window, const QPageLayout& page, int dots_per_inch)
+void ToolkitLease::take_back()
+{
+    wanted_back_ = true;
+    const std::lock_guard hold(drawing_);
+    taken_back_ = true;
+}
+
+namespace {
+
+QByteArray draw_pdf(const WindowPicture& window, const QPageLayout& page, int dots_per_inch)
 {
     QByteArray document;
     QBuffer output(&document);
@@ -92,6 +103,22 @@ QByteArray window_as_pdf(const WindowPicture& window, const QPageLayout& page, i
             return {};
         }
     }
+    return document;
+}
+
+}  // namespace
+
+QByteArray window_as_pdf(const WindowPicture& window, const QPageLayout& page, int dots_per_inch)
+{
+    if (window.lease == nullptr) {
+        return draw_pdf(window, page, dots_per_inch);
+    }
+    QByteArray document;
+    window.lease->while_held([&] {
+        print_hold("drawing", [&] { return window.lease->wanted_back(); });
+        document = draw_pdf(window, page, dots_per_inch);
+    });
+    print_hold("drawn", [&] { return window.lease->wanted_back(); });
     return document;
 }
 

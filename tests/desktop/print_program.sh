@@ -6,6 +6,9 @@
 # kept_files (the files of the run kept in the working directory), then:
 #
 #   print_program_start PROGRAM   # the queue, the X server, the program, its window
+#                                 # (print_program_servers_only=yes: not the program;
+#                                 # print_program_launch then starts it, as often as
+#                                 # needed)
 #   print_program_type_into 6 4 8888
 #   print_program_click_print
 #
@@ -105,12 +108,19 @@ print_program_start() {
   print_queue_start "$run" || die "the private print queue did not start"
   x_server_start "$run" "$server_timeout" || die "no X server to run the program on"
   display_ready=yes
-  # A test that puts something between the program and the queue starts it here, and
-  # sets program_cups_server.
+  [ -n "${print_program_servers_only:-}" ] || print_program_launch
+}
+
+# print_program_launch
+#
+# Starts the program (again) on the running queue and X server, and waits until its
+# window has painted; its output goes to $run/program.log. Sets what
+# print_program_start says. A test that puts something between the program and the
+# queue starts it in print_program_before_start, and sets program_cups_server.
+print_program_launch() {
   if declare -F print_program_before_start >/dev/null; then
     print_program_before_start
   fi
-
   CUPS_SERVER=${program_cups_server:-$CUPS_SERVER} "$program" >"$run/program.log" 2>&1 &
   program_pid=$!
   window=$(x_server_find_window KORVANE "$window_timeout" "$run/program.log") ||

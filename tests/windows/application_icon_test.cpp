@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon on its windows: the picture built into the program, and the one the
 // desktop's icon theme holds under the program's id where the package installed it.
+// Neither loads the toolkit's SVG icon engine: the built-in picture is its PNG sizes.
+// (The toolkit's menu bar reads its own icons through every image plugin, the SVG one
+// among them, in any program; the icon engine is what this program adds.)
 
 #include "window_fixture.h"
 
@@ -17,6 +20,23 @@
 namespace {
 
 const QString theme_name = QStringLiteral("korvane-test");
+
+// The toolkit's SVG icon engine, where it is mapped into this process.
+QStringList svg_icon_engine()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) {
+        return {QStringLiteral("(cannot read /proc/self/maps)")};
+    }
+    QStringList found;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        if (line.contains("iconengines/libqsvgicon")) {
+            found << QString::fromUtf8(line.mid(line.lastIndexOf(' ') + 1));
+        }
+    }
+    found.removeDuplicates();
+    return found;
+}
 
 // The icon drawn at 32 pixels, at a point of its tile left of the sheet's cells: the
 // program's picture has its window background colour there.
@@ -77,6 +97,11 @@ private slots:
             QVERIFY2(!window->windowIcon().isNull(), qPrintable(window->windowTitle()));
             QCOMPARE(tile_colour(window->windowIcon()), expected_tile);
         }
+        if (!theme_has_icon) {
+            const QList<QSize> rendered = {{16, 16}, {32, 32}, {64, 64}, {128, 128}};
+            QCOMPARE(shown.window.windowIcon().availableSizes(), rendered);
+        }
+        QVERIFY2(svg_icon_engine().isEmpty(), qPrintable(svg_icon_engine().join(' ')));
     }
 };
 

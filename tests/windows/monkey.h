@@ -7,12 +7,10 @@
 
 #include "window_fixture.h"
 
-#include "print_job.h"
-
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QtTest>
 
 #include <unistd.h>
@@ -242,9 +240,10 @@ public:
         QCoreApplication::processEvents();
         // The print system is asked off the window's thread; its answer (here always
         // "no print system") opens the dialog a moment after PRINT.
-        windows::PrintJobs& printing = shown_.window.print_jobs();
-        QVERIFY(QTest::qWaitFor([&] { return !printing.busy() || printing.dialog() != nullptr; }));
-        if (QPrintDialog* dialog = printing.dialog()) {
+        const windows::MainWindow& window = shown_.window;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !window.print_busy() || window.print_dialog() != nullptr; }));
+        if (QDialog* dialog = window.print_dialog()) {
             dialog->reject();
             QCoreApplication::processEvents();
         }

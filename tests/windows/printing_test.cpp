@@ -2,12 +2,12 @@
 // The printed page of the main window, read back from the PDF as a viewer would, and
 // PRINT without a print system: the print dialog, its Cancel and a PDF file through it;
 // and how such a missing print server is named. The test list points the print system
-// at a server that does not exist.
+// at a server that does not exist. PRINT loads the printing module from the build tree,
+// as the program does; and without it, says so.
 
 #include "window_fixture.h"
 
 #include "form_layout.h"
-#include "print_job.h"
 #include "print_server.h"
 #include "printed_page.h"
 #include "printing.h"
@@ -37,6 +37,7 @@ private slots:
     void a_file_that_cannot_be_written_is_reported();
     void a_missing_server_is_named_as_its_user_set_it_data();
     void a_missing_server_is_named_as_its_user_set_it();
+    void without_the_printing_module_print_says_why();
 };
 
 namespace {
@@ -82,7 +83,7 @@ QPrintDialog* wait_for_dialog(ShownWindow& shown)
     QPrintDialog* dialog = nullptr;
     // The print system is asked first, off the window's thread; it answers at once.
     const bool opened = QTest::qWaitFor([&] {
-        dialog = shown.window.print_jobs().dialog();
+        dialog = qobject_cast<QPrintDialog*>(shown.window.print_dialog());
         return dialog != nullptr && dialog->isVisible();
     });
     return opened ? dialog : nullptr;
@@ -178,6 +179,11 @@ void PrintingTest::without_a_printer_print_opens_the_dialog_and_cancel_prints_no
     QVERIFY(!print_command(shown)->isEnabled());
     print_command(shown)->trigger();
     QCOMPARE(shown.window.findChildren<QPrintDialog*>().size(), 1);
+    // Printed to a file, the sheet goes to a file in the home directory, on X11 and
+    // elsewhere alike; never to the directory itself.
+    auto* file_name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    QVERIFY(file_name != nullptr);
+    QCOMPARE(file_name->text(), QDir(QDir::homePath()).filePath(QStringLiteral("KORVANE.pdf")));
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -262,6 +268,39 @@ void PrintingTest::a_missing_server_is_named_as_its_user_set_it()
     QVERIFY2(
         outcome.reason.startsWith(QStringLiteral("no print server answers at %1 (").arg(named)),
         qPrintable(outcome.reason));
+}
+
+void PrintingTest::without_the_printing_module_print_says_why()
+{
+    sheet::ProgramBindings bindings;
+    sheet::ClubSheet sheet{bindings};
+    const QString missing = QStringLiteral("/nonexistent-folder/printing.so");
+    windows::MainWindow window(sheet, missing);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QAction* print = window.menuBar()->actions().at(0);
+
+    print->trigger();
+    auto* message = window.findChild<QMessageBox*>();
+    QVERIFY(message != nullptr);
+    QVERIFY(message->isVisible());
+    QVERIFY2(message->text().startsWith(QStringLiteral(
+                 "The sheet was not printed: the printing module could not be loaded: ")),
+             qPrintable(message->text()));
+    QVERIFY2(message->text().contains(missing), qPrintable(message->text()));
+    QVERIFY(print->isEnabled());
+    QVERIFY(!window.print_busy());
+    message->accept();
+
+    // The window goes on, and a second PRINT says so again.
+    windows::SheetBox* box = window.cell_box(typed_column, typed_row);
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(box, QStringLiteral("7"));
+    QVERIFY(sheet.text(typed_column, typed_row).starts_with('7'));
+    print->trigger();
+    QTRY_VERIFY((message = window.findChild<QMessageBox*>()) != nullptr && message->isVisible());
+    message->accept();
 }
 
 QTEST_MAIN(PrintingTest)
