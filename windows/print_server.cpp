@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print_server.h"
 
+#include "cups_requests.h"
+#include "job_withdrawal.h"
+
 #include <QMarginsF>
 #include <QPageSize>
 
@@ -10,209 +13,17 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <string>
-#include <thread>
 #include <utility>
 
 namespace windows {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // A printer that states no resolution, or a low one, still gets raster parts (if a
 // style ever draws one) sharp at the bench: the page itself is vectors.
 constexpr int lowest_page_resolution = 300;
-// How often a wait on the server looks at the deadline and at the window giving up.
-constexpr double wait_slice_seconds = 0.25;
-// After the window has been told, how long a job given up on is still sought out and
-// cancelled: a server that comes back within this time answers the request it was
-// left with and then takes the cancel.
-constexpr std::chrono::seconds withdraw_time{30};
-// How often a withdrawal knocks again at a server that is not there (restarting).
-constexpr std::chrono::milliseconds knock_pause{500};
 // The name every job of the program has in the queue (cups-pdf makes it the PDF's title).
 constexpr const char* job_name = "KORVANE";
-
-struct Watch {
-    const GiveUp* give_up = nullptr;  // none once the window has been told
-    Clock::time_point deadline;
-    bool cut_short = false;
-
-    [[nodiscard]] bool over() const
-    {
-        return (give_up != nullptr && give_up->load()) || Clock::now() >= deadline;
-    }
-};
-
-// libcups calls this whenever the server has been silent for one slice; 0 ends the
-// wait and fails the call under way.
-int keep_waiting(http_t* /*http*/, void* data)
-{
-    auto& watch = *static_cast<Watch*>(data);
-    if (watch.over()) {
-        watch.cut_short = true;
-        return 0;
-    }
-    return 1;
-}
-
-QString from_cups(const char* text)
-{
-    return QString::fromUtf8(text != nullptr ? text : "").trimmed();
-}
-
-bool ipp_failed(ipp_status_t status)
-{
-    return status > IPP_STATUS_OK_EVENTS_COMPLETE;
-}
-
-struct HttpClose {
-    void operator()(http_t* http) const { httpClose(http); }
-};
-struct IppDelete {
-    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
-};
-struct DestInfoFree {
-    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
-};
-using Connection = std::unique_ptr<http_t, HttpClose>;
-using Response = std::unique_ptr<ipp_t, IppDelete>;
-
-// A connection to the print server whose every wait ends once the watch is over.
-Connection connect_watched(Watch& watch)
-{
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(watch.deadline - Clock::now());
-    Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                 static_cast<int>(std::max<long long>(left.count(), 1)), nullptr));
-    if (http != nullptr) {
-        httpSetTimeout(http.get(), wait_slice_seconds, keep_waiting, &watch);
-    }
-    return http;
-}
-
-// The server as its user knows it: the socket's path, or host and port (libcups keeps
-// the port apart, and a message naming the host alone names the wrong server). An IPv6
-// address comes back from libcups in its brackets already.
-QString server_name()
-{
-    const QString server = from_cups(cupsServer());
-    if (server.startsWith(QLatin1Char('/'))) {
-        return server;
-    }
-    const bool bare_ipv6 =
-        server.contains(QLatin1Char(':')) && !server.startsWith(QLatin1Char('['));
-    const QString host = bare_ipv6 ? QStringLiteral("[%1]").arg(server) : server;
-    return QStringLiteral("%1:%2").arg(host).arg(ippPort());
-}
-
-// The server's own words in an answer: its status message, or the status's name.
-QString answer_words(ipp_t* response)
-{
-    ipp_attribute_t* message = ippFindAttribute(response, "status-message", IPP_TAG_TEXT);
-    return message != nullptr ? from_cups(ippGetString(message, 0, nullptr))
-                              : from_cups(ippErrorString(ippGetStatusCode(response)));
-}
-
-// Where the printer's jobs are sent: its URI, and the resource the requests go to.
-struct PrinterPlace {
-    std::string uri;
-    std::string resource;
-};
-
-PrinterPlace printer_place(const cups_dest_t& dest)
-{
-    PrinterPlace place;
-    const char* stated = cupsGetOption("printer-uri-supported", dest.num_options, dest.options);
-    char uri[HTTP_MAX_URI];
-    if (stated != nullptr) {
-        place.uri = stated;
-    } else {
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost",
-                         ippPort(), "/printers/%s", dest.name);
-        place.uri = uri;
-    }
-    char scheme[HTTP_MAX_URI];
-    char user[HTTP_MAX_URI];
-    char host[HTTP_MAX_URI];
-    char resource[HTTP_MAX_URI];
-    int port = 0;
-    place.resource = httpSeparateURI(HTTP_URI_CODING_ALL, place.uri.c_str(), scheme, sizeof(scheme),
-                                     user, sizeof(user), host, sizeof(host), &port, resource,
-                                     sizeof(resource)) >= HTTP_URI_STATUS_OK
-                         ? resource
-                         : "/";
-    return place;
-}
-
-// A request about the printer's jobs, from this program's user; job 0 is none yet.
-ipp_t* job_request(ipp_op_t operation, const PrinterPlace& place, int job)
-{
-    ipp_t* request = ippNewRequest(operation);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 place.uri.c_str());
-    if (job > 0) {
-        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-    }
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    return request;
-}
-
-int job_id(ipp_t* response)
-{
-    ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER);
-    return id != nullptr ? ippGetInteger(id, 0) : 0;
-}
-
-// A job the program has given up on, and said so: the server may still answer the
-// request that creates it, or take its document, when it comes back. Whatever it does
-// then, the job must never print and must not stay in the queue: it was created held,
-// so a late document does not start it, and it is cancelled as soon as the server
-// listens again. On a thread of its own, so that the window is told at once; it uses
-// libcups alone and ends by itself after `withdraw_time`, also when the program exits
-// first (a cancel already sent is still carried out by the server).
-struct Withdrawal {
-    PrinterPlace place;
-    int job = 0;                    // 0: the answer to the Create-Job is still to come
-    Connection waiting_for_answer;  // the connection that Create-Job went out on
-
-    void run()
-    {
-        Watch watch{nullptr, Clock::now() + withdraw_time};
-        if (job == 0) {
-            if (waiting_for_answer == nullptr) {
-                // The connection closed without an answer: a job the server may have
-                // made before it went cannot be named.
-                return;
-            }
-            httpSetTimeout(waiting_for_answer.get(), wait_slice_seconds, keep_waiting, &watch);
-            const Response late(cupsGetResponse(waiting_for_answer.get(), place.resource.c_str()));
-            if (late == nullptr || (job = job_id(late.get())) <= 0) {
-                return;
-            }
-        }
-        waiting_for_answer.reset();
-        while (!watch.over()) {
-            if (const Connection http = connect_watched(watch)) {
-                // Any answer will do: a job already gone cannot print either.
-                if (const Response answer(cupsDoRequest(http.get(),
-                                                        job_request(IPP_OP_CANCEL_JOB, place, job),
-                                                        place.resource.c_str()));
-                    answer != nullptr || watch.cut_short) {
-                    return;
-                }
-            }
-            std::this_thread::sleep_for(knock_pause);
-        }
-    }
-};
-
-void withdraw(Withdrawal withdrawal)
-{
-    std::thread([withdrawal = std::move(withdrawal)]() mutable { withdrawal.run(); }).detach();
-}
 
 class Talk {
 public:
