@@ -30,9 +30,9 @@ set(CPACK_STRIP_FILES ON)
 # here and merged in: the toolkit's X11 platform plugin (only a recommendation of the Qt
 # libraries, so --no-install-recommends leaves it out, and without it the program
 # cannot open its window), and the fonts the layout names. The icon built into the
-# program is its PNG sizes, which need no SVG engine. The Wayland platform plugin is recommended only: an X display
-# is the program's first choice, also in a Wayland session, and without either the
-# program says what is missing.
+# program is its PNG sizes, which need no SVG engine. The Wayland platform plugin is
+# recommended only: an X display is the program's first choice, also in a Wayland
+# session, and without either the program says what is missing.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "qt6-qpa-plugins, fonts-comic-neue, fonts-dejavu-core")

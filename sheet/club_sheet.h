@@ -17,9 +17,10 @@
 // beside every sheet of the program), what each click runs (press), and the controls'
 // names.
 //
-// The window layer owns one ClubSheet, hands every user edit to set_text(), presses the
-// buttons on clicks, and learns of every text and caption that changed through one
-// SheetObserver. Nothing here knows of windows; the engine uses the standard library
+// The start-up makes one ClubSheet with its ProgramBindings and hands it to the window
+// layer, which holds it for the program's life, hands every user edit to set_text(),
+// presses the buttons on clicks, and learns of every text and caption that changed
+// through one SheetObserver. Nothing here knows of windows; the engine uses the standard library
 // only.
 
 #include "text_box.h"
