@@ -22,7 +22,7 @@ set -uo pipefail
 
 check_name=print_exit
 kept_files=(jwm.log)
-# shellcheck source=print_program.sh
+# shellcheck source=tests/desktop/print_program.sh
 . "$(dirname "${BASH_SOURCE[0]}")/print_program.sh"
 
 hold_timeout=30
