@@ -6,9 +6,9 @@
 // under way several times at once; how many is bounded by the rows a cascade changes.
 //
 // NestingCounter runs the program's bindings (a ProgramBindings of its own) and counts
-// each bound operation while it is under way. A sheet built with it behaves as any other; the fuzz
-// target builds its sheet so, to check the bound after every step. The program's own sheets never
-// count.
+// each bound operation while it is under way. A sheet built with it behaves as any
+// other; the fuzz target builds its sheet so, to check the bound after every step. The
+// program's own sheets never count.
 
 #include "bindings.h"
 

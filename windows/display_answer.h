@@ -2,6 +2,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
 
 namespace windows {
 
@@ -20,5 +22,12 @@ enum class DisplayAnswer {
 // milliseconds, one started on demand (Xwayland) within a second or two; 5 s leaves room
 // for a loaded machine and is still a short wait before the message.
 inline constexpr std::chrono::seconds display_answer_limit{5};
+
+// An environment variable the probes read to find the display, empty when unset.
+inline std::string_view environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string_view(value) : std::string_view();
+}
 
 }  // namespace windows

@@ -41,12 +41,6 @@ std::string silent_display(std::string_view what, std::string_view name)
     return line;
 }
 
-std::string_view environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::string_view(value) : std::string_view();
-}
-
 bool in_wayland_session()
 {
     return !environment("WAYLAND_DISPLAY").empty() || !environment("WAYLAND_SOCKET").empty() ||

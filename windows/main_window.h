@@ -10,9 +10,8 @@
 // presses the sheet's button (bindings.h); the sheet runs the cascade to its end
 // before the next event is handled. The menu bar's PRINT prints the window as it shows
 // (print_service.h: the printing module, loaded at the first PRINT, asks the print
-// system off the window's thread) and ABOUT opens the
-// about window (about_window.h). Places, sizes and colours come from the fixed layout in
-// form_layout.h. The app/ start-up builds one MainWindow over one ClubSheet and shows it.
+// system off the window's thread) and ABOUT opens the about window (about_window.h).
+// Places, sizes and colours come from the fixed layout in form_layout.h. The app/ start-up builds one MainWindow over one ClubSheet and shows it.
 //
 // A box takes what the user types or pastes up to a length limit, and shows whole any
 // longer text the sheet writes into it (sheet_box.h says why).

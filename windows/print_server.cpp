@@ -39,6 +39,10 @@ private:
     [[nodiscard]] SendOutcome unanswered(const QString& doing, http_status_t status) const;
     [[nodiscard]] SendOutcome refused(const QString& printer, const QString& doing,
                                       ipp_t* response) const;
+    // A step after the job was created failed, unanswered (no answer) or refused: the
+    // outcome says which, and the job, still held, is withdrawn.
+    [[nodiscard]] SendOutcome withdrawn(const PrinterPlace& place, int job, const QString& printer,
+                                        const QString& doing, ipp_t* answer) const;
     [[nodiscard]] SendOutcome library_failed(const QString& doing) const;
     [[nodiscard]] QPageLayout default_page(cups_dest_t* dest, cups_dinfo_t* info) const;
     [[nodiscard]] int resolution(cups_dest_t* dest, cups_dinfo_t* info) const;
@@ -148,6 +152,15 @@ int Talk::resolution(cups_dest_t* dest, cups_dinfo_t* info) const
     return std::max(across, lowest_page_resolution);
 }
 
+SendOutcome Talk::withdrawn(const PrinterPlace& place, int job, const QString& printer,
+                            const QString& doing, ipp_t* answer) const
+{
+    const SendOutcome outcome = answer == nullptr ? unanswered(doing, httpGetStatus(http_.get()))
+                                                  : refused(printer, doing, answer);
+    withdraw({place, job, nullptr});
+    return outcome;
+}
+
 // The job is created held, gets its one document, and is released only once the
 // server has confirmed the whole document: a job that the program gives up on before
 // that cannot print by itself, whatever the server does later, and is withdrawn.
@@ -211,22 +224,14 @@ SendOutcome Talk::send(const cups_dest_t& dest, const QByteArray& document)
         return response;
     }();
     if (sent == nullptr || ipp_failed(ippGetStatusCode(sent.get()))) {
-        const SendOutcome outcome = sent == nullptr
-                                        ? unanswered(sending, httpGetStatus(http_.get()))
-                                        : refused(printer, sending, sent.get());
-        withdraw({place, job, nullptr});
-        return outcome;
+        return withdrawn(place, job, printer, sending, sent.get());
     }
 
     const QString releasing = QStringLiteral("starting the job on \"%1\"").arg(printer);
     const Response released(
         cupsDoRequest(http_.get(), job_request(IPP_OP_RELEASE_JOB, place, job), resource));
     if (released == nullptr || ipp_failed(ippGetStatusCode(released.get()))) {
-        const SendOutcome outcome = released == nullptr
-                                        ? unanswered(releasing, httpGetStatus(http_.get()))
-                                        : refused(printer, releasing, released.get());
-        withdraw({place, job, nullptr});
-        return outcome;
+        return withdrawn(place, job, printer, releasing, released.get());
     }
     return {SendOutcome::Kind::printed, {}};
 }

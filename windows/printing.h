@@ -35,16 +35,14 @@ namespace windows {
 // Lent by the window to the threads that draw its picture.
 class ToolkitLease {
 public:
-    // Runs `draw` while holding the lease; false, without running it, once the window
-    // took the lease back.
-    template <typename Draw> bool while_held(Draw&& draw)
+    // Runs `draw` while holding the lease; does nothing once the window took the lease
+    // back.
+    template <typename Draw> void while_held(Draw&& draw)
     {
         const std::lock_guard hold(drawing_);
-        if (taken_back_) {
-            return false;
+        if (!taken_back_) {
+            draw();
         }
-        draw();
-        return true;
     }
 
     // The window's side, before the application object goes: waits for a drawing under

@@ -32,12 +32,6 @@ constexpr std::uint32_t probe_callback_id = 2;  // the first id a client may giv
 constexpr std::uint32_t wl_callback_done = 0;
 constexpr std::size_t header_bytes = 8;
 
-std::string_view environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::string_view(value) : std::string_view();
-}
-
 class Socket {
 public:
     Socket() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {}

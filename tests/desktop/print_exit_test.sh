@@ -30,19 +30,6 @@ exit_timeout=20
 # What a crash, an abort or the toolkit used after its end leaves in the output.
 crash_words='Must construct|Segmentation fault|Aborted|core dumped|terminate called|AddressSanitizer|runtime error|QThread: Destroyed'
 
-wm_pid=
-# What print_program.sh stops on every way out, and jwm first.
-# shellcheck disable=SC2317  # run by the EXIT trap
-stop_helpers() {
-  local pid
-  x_server_stop_process "$wm_pid" jwm
-  for pid in "${stopped_pids[@]}"; do
-    kill -CONT "$pid" 2>/dev/null
-  done
-  x_server_stop
-  print_queue_stop
-}
-
 print_program_servers_only=yes
 print_program_start "${1:-}"
 require_tools jwm lpadmin
@@ -58,6 +45,8 @@ cat >"$run/jwmrc" <<'END'
 END
 jwm -display "$DISPLAY" -f "$run/jwmrc" >"$run/jwm.log" 2>&1 &
 wm_pid=$!
+# Stopped on every way out with the other helpers (print_program.sh).
+helper_pids+=("$wm_pid")
 jwm_manages() {
   kill -0 "$wm_pid" 2>/dev/null || die "jwm exited at start"
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'

@@ -3,15 +3,16 @@
 #
 # The main window of the program as x_server_test.sh looks at it on the screen: where
 # its boxes are and what fills them, the window found and measured, and screenshots
-# read pixel by pixel. Source it after x_server.sh and check_report.sh; it uses the
+# read pixel by pixel. Source it after x_server.sh, check_report.sh and main_window.sh
+# (scripts/lib/), whose size and colours of the window it uses; it uses the
 # test's program, run, window_timeout and paint_timeout, and start_program sets
 # program_pid and window.
 
 # The main window at 96 dpi as windows/form_layout.cpp lays it out, in pixels from the
 # top-left corner of its client area: the window below the menu bar. Boxes are written
 # WIDTHxHEIGHT+LEFT+TOP, points LEFT,TOP.
-client_width=631
-client_height=366
+client_width=$main_window_client_width
+client_height=$main_window_client_height
 
 # Sheet cell of column n (1 = club length, 2 = head weight, ... 5 = swing weight) and
 # row r (0 = 1 iron ... 11 = lob wedge); the rows overlap by 1 px.
@@ -23,12 +24,12 @@ input_text15=33x25+136+288
 # The set-start button.
 command1=169x25+264+328
 
-background=0,128,128
+background=$main_window_background
 cell_fill=224,224,224
 input_fill=0,192,192
 command1_fill=0,0,255
 # Bare window background, away from every box.
-background_point=200,10
+background_point=$main_window_background_point
 # The toolkit's default colour behind selected text.
 selection_fill='#308CC6'
 
@@ -69,15 +70,10 @@ measure_window() {
   x_server_window_geometry "$window" || die "cannot tell where the window is"
 }
 
-# The window must be laid out for 96 dpi: 631 px wide, with a client area of 631 x 366
-# below its menu bar. Sets client_x and client_y, the client area's top-left corner on
-# the screen.
+# The window must be laid out for 96 dpi (main_window_measure). Sets client_x and
+# client_y, the client area's top-left corner on the screen.
 locate_client_area() {
-  measure_window
-  local menu_height=$((window_height - client_height))
-  if [ "$window_width" -ne "$client_width" ] || [ "$menu_height" -le 0 ] || [ "$menu_height" -gt 40 ]; then
-    die "the window is ${window_width}x${window_height}; expected ${client_width} wide, with a client area of ${client_width}x${client_height} below a menu bar"
-  fi
+  main_window_measure "$window" || die "the window is not laid out as it should be"
   client_x=$window_x
   client_y=$((window_y + menu_height))
   say "window ${window_width}x${window_height} at $window_x,$window_y; client area at $client_x,$client_y"

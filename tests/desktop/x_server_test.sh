@@ -42,6 +42,8 @@ lib=$(cd "$here/../../scripts/lib" && pwd)
 check_name=x_server
 # shellcheck source=scripts/lib/check_report.sh
 . "$lib/check_report.sh"
+# shellcheck source=scripts/lib/main_window.sh
+. "$lib/main_window.sh"
 
 tools=(Xvfb xauth mcookie xdotool xprop xwininfo import convert timeout)
 if [ "$mode" = jwm ]; then
