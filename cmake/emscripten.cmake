@@ -27,7 +27,8 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${KORVANE_NODE_P
 # Node 20 rejects as a bad option (no program here uses threads); this one replaces it
 # for every target of the build. --no-experimental-fetch: emscripten's loader takes a
 # fetch() that it finds as a browser's and fetches its .wasm file by URL, which fails
-# for a file name; without it the loader reads the file from disk.
+# for a file name; without it the loader reads the file from disk. NODE_PATH as for the
+# tools, so that Debian's modules are there for whatever a program requires.
 set(KORVANE_NODE_FLAGS --no-experimental-fetch)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env NODE_PATH=${KORVANE_NODE_PATH}
     ${KORVANE_NODE} ${KORVANE_NODE_FLAGS})

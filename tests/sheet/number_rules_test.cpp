@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -265,6 +266,11 @@ TEST(NumberRulesLocale, IgnoreTheProcessLocale)
 {
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
         GTEST_SKIP() << "de_DE.UTF-8 is not installed here (the set-up installs locales-all)";
+    }
+    // The web edition's C library takes any locale name and keeps the period.
+    if (std::string_view(std::localeconv()->decimal_point) != ",") {
+        std::setlocale(LC_ALL, "C");
+        GTEST_SKIP() << "this C library's de_DE.UTF-8 has no decimal comma";
     }
     EXPECT_EQ(format_plain(39.5), "39.5");
     EXPECT_EQ(format_plain(117.07f), "117.07");
