@@ -2,7 +2,11 @@
 # Each command installs only what it needs that is missing (scripts/install-deps, by
 # group): make and make run what building and running the program need; the others add
 # the tools of their own work.
-# make test   installs what is missing, builds the program and the tests, runs every test
+# make test   installs what is missing, builds the program and the tests, runs every test;
+#             then builds the engine, the replayer and their tests in WebAssembly
+#             (build-wasm/, Debian's emscripten) and runs those under Node, among them
+#             every scenario file through both replayers, compared byte for byte
+# make web    builds the web edition in WebAssembly (build-wasm/), without the tests
 # make run    installs what is missing, builds the program alone, starts it
 # make bench  builds optimised and runs the benchmarks
 # make bench-windows  builds optimised and times start-up, a keystroke, PRINT and huge
@@ -17,6 +21,7 @@
 # make check-sanitize builds with the address, leak and undefined-behaviour sanitizers
 #                     (build-sanitize/) and runs every test there
 BUILD_DIR ?= build
+WASM_DIR ?= build-wasm
 BENCH_DIR ?= build-bench
 PACKAGE_DIR ?= build-package
 COVERAGE_DIR ?= build-coverage
@@ -49,8 +54,11 @@ configure-test: deps-test
 build-test: configure-test
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build-test
+# The web edition's tests run after the native ones, and compare its replayer with the
+# native one that build-test made.
+test: build-test build-wasm-test
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(WASM_DIR) --output-on-failure -j $(JOBS)
 
 run: build
 	$(BUILD_DIR)/app/korvane
@@ -142,3 +150,34 @@ check-sanitize: deps-test
 clean: clean-sanitize
 clean-sanitize:
 	rm -rf $(SANITIZE_DIR)
+
+# The web edition: the engine and the replayer built with Debian's emscripten, in one
+# build directory of their own, with the tests for make test and without them for make
+# web, as the native build does. Its tests run under Node (cmake/emscripten.cmake).
+.PHONY: deps-web configure-wasm build-wasm configure-wasm-test build-wasm-test web clean-wasm
+
+deps-web:
+	./scripts/install-deps build web
+
+configure-wasm: deps-web
+	emcmake cmake -S . -B $(WASM_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF
+
+build-wasm: configure-wasm
+	cmake --build $(WASM_DIR) -j $(JOBS)
+
+# After build-test: its replayer is the one every scenario file's output is compared with.
+# The web group is installed here rather than as a prerequisite, so that it never runs
+# beside build-test's own installation under make -j.
+configure-wasm-test: build-test
+	./scripts/install-deps build web
+	emcmake cmake -S . -B $(WASM_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=ON \
+		-DKORVANE_NATIVE_REPLAY=$(abspath $(BUILD_DIR))/tools/sheet_replay/sheet_replay
+
+build-wasm-test: configure-wasm-test
+	cmake --build $(WASM_DIR) -j $(JOBS)
+
+web: build-wasm
+
+clean: clean-wasm
+clean-wasm:
+	rm -rf $(WASM_DIR)

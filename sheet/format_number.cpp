@@ -2,11 +2,11 @@
 // The two writings of number_rules.h: C's %.15G for a double and %.7G for a single,
 // with a negative zero written as zero.
 
+#include "library_gaps.h"
 #include "number_rules.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -56,7 +56,7 @@ struct RoundedDecimal {
 std::optional<RoundedDecimal> round_for_fixed_form(double magnitude, int significant)
 {
     // A normal double is its 53-bit mantissa times 2^(biased exponent - 1075).
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto bits = library_gaps::bit_cast<std::uint64_t>(magnitude);
     const auto biased_exponent = static_cast<int>((bits >> 52) & 0x7FF);
     if (biased_exponent == 0 || biased_exponent == 0x7FF) {
         return std::nullopt;  // subnormal, infinite or NaN: never written in fixed form
@@ -134,8 +134,8 @@ std::string fixed_form(bool negative, RoundedDecimal rounded, int significant)
 std::string general_form(double value, int significant)
 {
     std::array<char, 64> buffer;
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::general, significant);
+    const auto [end, error] = library_gaps::to_chars_general(
+        buffer.data(), buffer.data() + buffer.size(), value, significant);
     std::string text(buffer.data(), error == std::errc{} ? end : buffer.data());
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The two readings of number_rules.h.
 
+#include "library_gaps.h"
 #include "number_rules.h"
 
 #include <algorithm>
@@ -234,7 +235,7 @@ std::optional<double> to_double(const Decimal& number)
     out = std::to_chars(out, normalised.data() + normalised.size(), number.exponent).ptr;
 
     double magnitude = 0.0;
-    const auto [end, error] = std::from_chars(normalised.data(), out, magnitude);
+    const auto [end, error] = library_gaps::from_chars(normalised.data(), out, magnitude);
     if (error == std::errc::result_out_of_range) {
         // from_chars reports both ends of the range alike; the first digit's place
         // tells which one this is.

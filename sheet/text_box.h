@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "library_gaps.h"
 #include "number_rules.h"
 
-#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -66,7 +66,7 @@ private:
 
     bool assign_formatted(double value, bool single)
     {
-        const WrittenNumber number{std::bit_cast<std::uint64_t>(value), single};
+        const WrittenNumber number{library_gaps::bit_cast<std::uint64_t>(value), single};
         if (written_ && written_->bits == number.bits && written_->single == single) {
             return false;
         }

@@ -6,11 +6,13 @@
 # its standard input or its standard output. Nothing may end in an abort (134) or a
 # crash: a row passes only with exactly its status.
 #
-#   command_line_test.sh REPLAY SCENARIO_DIR MEMORY_KB
+#   command_line_test.sh REPLAY SCENARIO_DIR MEMORY_KB [RUNNER]
 #
 # MEMORY_KB caps each run's virtual memory (ulimit -v), so that a reader without bounds
 # on /dev/zero fails here quickly rather than filling the machine; "unlimited" where the
-# sanitizers need their huge shadow mappings.
+# sanitizers need their huge shadow mappings, and under Node. RUNNER is what runs the
+# replayer: "native" (the default) or "node", the web edition's build, where the rows that
+# Node itself decides are reported as skipped, each with the reason.
 
 # Each row's command is expanded by the bash that row() starts, not here.
 # shellcheck disable=SC2016
@@ -20,6 +22,16 @@ set -uo pipefail
 export REPLAY=${1:?usage: $0 REPLAY SCENARIO_DIR MEMORY_KB}
 export HERE=${2:?usage: $0 REPLAY SCENARIO_DIR MEMORY_KB}
 memory_kb=${3:?usage: $0 REPLAY SCENARIO_DIR MEMORY_KB}
+runner=${4:-native}
+
+# Rows whose outcome is not the program's to decide under this runner, with the reason.
+declare -A cannot_run=()
+if [ "$runner" = node ]; then
+  # Node opens /dev/null on a standard descriptor that it finds closed, before the program
+  # starts: the program reads an empty file, or writes into nothing, and succeeds.
+  cannot_run[closed_standard_input]="Node gives a closed standard input /dev/null"
+  cannot_run[closed_standard_output]="Node gives a closed standard output /dev/null"
+fi
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/sheet_replay_test.XXXXXX") || exit 1
 export WORK
@@ -42,6 +54,10 @@ failures=0
 #            $WORK a scratch directory
 row() {
   local name=$1 status=$2 errors=$3 output=$4 command=$5 got
+  if [ -n "${cannot_run[$name]:-}" ]; then
+    echo "skip  $name: ${cannot_run[$name]}"
+    return
+  fi
   timeout 60 bash -c "ulimit -v $memory_kb; $command" >"$WORK/out" 2>"$WORK/err"
   got=$?
   local problems=()

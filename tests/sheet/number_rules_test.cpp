@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -88,6 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"too_small_reads_zero", "1e-400", 0.0},
         ReadCase{"too_small_negative_reads_negative_zero", "-1e-400", -0.0},
         ReadCase{"subnormal_reads_as_itself", "4e-320", 4e-320},
+        // Around half the smallest subnormal a number reads as it or as zero, and just
+        // below the smallest normal as the largest subnormal: the edges of the underflow.
+        ReadCase{"just_above_half_the_smallest_subnormal", "2.4703282292062328e-324",
+                 std::numeric_limits<double>::denorm_min()},
+        ReadCase{"just_below_half_the_smallest_subnormal_reads_zero", "2.4703282292062327e-324",
+                 0.0},
+        ReadCase{"between_the_subnormals_and_the_normals", "2.2250738585072011e-308",
+                 std::nextafter(std::numeric_limits<double>::min(), 0.0)},
         ReadCase{"largest_double", "1.7976931348623157e308", std::numeric_limits<double>::max()},
         ReadCase{"zero_with_huge_exponent", "0e99999999999999999999999", 0.0},
         ReadCase{"huge_negative_exponent", "5e-99999999999999999999999", 0.0}),
@@ -206,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"exponent_form_at_fifteen_digits", 1e15, "1E+15"},
         FormatCase{"rounded_in_exponent_form", 1234567890123456.0, "1.23456789012346E+15"},
         FormatCase{"three_digit_exponent", 1e100, "1E+100"},
+        FormatCase{"three_digit_negative_exponent", 2.5e-300, "2.5E-300"},
         FormatCase{"largest_double_rounds_up", std::numeric_limits<double>::max(),
                    "1.79769313486232E+308"},
         FormatCase{"subnormal", 5e-324, "4.94065645841247E-324"}, FormatCase{"zero", 0.0, "0"},
@@ -249,16 +259,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatSigned,
                          [](const auto& info) { return name_of(info); });
 
 // The toolkit sets the process locale from the environment; a comma locale must not
-// change a single digit the sheet reads or writes.
+// change a single digit the sheet reads or writes, also in the exponent form and for a
+// number too long to read in integers, which go through the standard library's (or the
+// C library's) general conversions.
 TEST(NumberRulesLocale, IgnoreTheProcessLocale)
 {
-    const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    ASSERT_NE(german, nullptr) << "de_DE.UTF-8 is missing; the set-up installs locales-all";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed here (the set-up installs locales-all)";
+    }
+    // The web edition's C library takes any locale name and keeps the period.
+    if (std::string_view(std::localeconv()->decimal_point) != ",") {
+        std::setlocale(LC_ALL, "C");
+        GTEST_SKIP() << "this C library's de_DE.UTF-8 has no decimal comma";
+    }
     EXPECT_EQ(format_plain(39.5), "39.5");
     EXPECT_EQ(format_plain(117.07f), "117.07");
+    EXPECT_EQ(format_plain(1.5e-5), "1.5E-05");
+    EXPECT_EQ(format_plain(5e-324), "4.94065645841247E-324");
     EXPECT_EQ(read_lenient("39.5"), 39.5);
     EXPECT_EQ(read_strict("39.5"), 39.5);
     EXPECT_EQ(read_lenient("39,5"), 39.0);
+    EXPECT_EQ(read_strict("1.7976931348623157e308"), std::numeric_limits<double>::max());
+    EXPECT_EQ(read_strict("4e-320"), 4e-320);
     std::setlocale(LC_ALL, "C");
 }
 

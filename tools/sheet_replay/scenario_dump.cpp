@@ -2,6 +2,7 @@
 #include "scenario.h"
 
 #include "json_text.h"
+#include "library_gaps.h"
 
 #include <charconv>
 #include <iterator>
@@ -30,9 +31,8 @@ std::string grams_per_inch_text(const ClubSheet& sheet)
     // %.9g is enough digits to tell any two singles apart; to_chars writes it as C's
     // printf does in the C locale.
     char buffer[32];
-    const auto [end, error] =
-        std::to_chars(std::begin(buffer), std::end(buffer), double{sheet.grams_per_inch()},
-                      std::chars_format::general, 9);
+    const auto [end, error] = library_gaps::to_chars_general(std::begin(buffer), std::end(buffer),
+                                                             double{sheet.grams_per_inch()}, 9);
     return std::string(buffer, error == std::errc{} ? end : buffer);
 }
 
