@@ -16,6 +16,11 @@
 #                     HTML to build-coverage/coverage/index.html
 # make check-sanitize builds with the address, leak and undefined-behaviour sanitizers
 #                     (build-sanitize/) and runs every test there
+# make run-web        builds the web edition (make web) and serves it on 127.0.0.1
+#                     (WEB_PORT, 8080), saying the address to open
+# make bench-web      builds the web edition and measures it in headless Chromium: its
+#                     size, a load until the sheet is interactive, a keystroke to the
+#                     screen
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 PACKAGE_DIR ?= build-package
@@ -44,7 +49,8 @@ build: configure
 
 configure-test: deps-test
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DKORVANE_TESTS=ON -DKORVANE_BENCH=ON
+		-DKORVANE_TESTS=ON -DKORVANE_BENCH=ON \
+		-DKORVANE_WEB_TESTS=ON -DKORVANE_WEB_SITE_DIR=$(abspath $(WEB_DIR))
 
 build-test: configure-test
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -142,3 +148,25 @@ check-sanitize: deps-test
 clean: clean-sanitize
 clean-sanitize:
 	rm -rf $(SANITIZE_DIR)
+
+# The web edition: make web builds the page into WEB_DIR. make test loads it in headless
+# Chromium (the web tests, tests/web/), so it builds the page first.
+WEB_DIR ?= build-web
+WEB_PORT ?= 8080
+WEB_BENCH_MODULES = $(BENCH_DIR)/web-modules
+
+.PHONY: run-web bench-web
+
+test: web
+
+run-web: web
+	node web/serve.mjs $(WEB_DIR) $(WEB_PORT)
+
+# playwright-core as tests/web/ pins it, installed apart from the test build's copy so
+# that the benchmark needs no test build; it drives Debian's chromium (the test group).
+bench-web: web deps-test
+	@command -v npm >/dev/null || { echo "bench-web needs npm (and Node.js 20 or later)" >&2; exit 1; }
+	mkdir -p $(WEB_BENCH_MODULES)
+	cp tests/web/package.json tests/web/package-lock.json $(WEB_BENCH_MODULES)/
+	cd $(WEB_BENCH_MODULES) && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+	node bench/web.mjs $(WEB_DIR) $(WEB_BENCH_MODULES)/node_modules

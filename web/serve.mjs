@@ -3,7 +3,8 @@
 // the content types a browser insists on (a .wasm file compiles in streaming only as
 // application/wasm, a service worker registers only from a JavaScript type).
 //
-//   node web/serve.mjs DIR [PORT]     serves DIR on PORT (8080 without one) until Ctrl+C
+//   node web/serve.mjs DIR [PORT]     serves DIR on PORT (8080 without one, a free one for 0)
+//                                     until Ctrl+C
 //
 // As a module, serve({root, port}) starts the same server on the given port, or on one
 // the system picks when port is 0 or left out, and resolves to {url, port, close}; the
@@ -161,8 +162,8 @@ async function main(argv) {
     return 2;
   }
   const port = portText === undefined ? defaultPort : Number(portText);
-  if (!/^\d{1,5}$/.test(portText ?? String(defaultPort)) || port < 1 || port > 65535) {
-    console.error(`serve.mjs: "${portText}" is no port number (1 to 65535)`);
+  if (!/^\d{1,5}$/.test(portText ?? String(defaultPort)) || port > 65535) {
+    console.error(`serve.mjs: "${portText}" is no port number (0 to 65535; 0 takes a free one)`);
     return 2;
   }
   let server;
