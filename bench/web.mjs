@@ -23,14 +23,14 @@
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import process from 'node:process';
-import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const { hangLimit, launchChromium } = await import(path.join(here, '../tests/web/chromium.mjs'));
-const { serve } = await import(path.join(here, '../web/serve.mjs'));
+import { hangLimit, launchChromium } from '../tests/web/chromium.mjs';
+import { serve } from '../web/serve.mjs';
 
-const pageFiles = ['index.html', 'korvane.css', 'korvane.js', 'korvane-engine.js', 'korvane-engine.wasm'];
+const pageFiles = [
+  'index.html', 'korvane.css', 'korvane.js', 'korvane-engine.js', 'korvane-engine.wasm',
+];
 const warmUpKeystrokes = 20;
 
 function usage() {
@@ -59,7 +59,8 @@ function summary(values) {
 }
 
 const readyCondition = () => document.documentElement.dataset.ready === 'true';
-const interactiveAt = () => performance.getEntriesByName('korvane-interactive', 'mark')[0]?.startTime;
+const interactiveAt = () =>
+  performance.getEntriesByName('korvane-interactive', 'mark')[0]?.startTime;
 
 async function sizes(siteDir) {
   const rows = [];
@@ -166,28 +167,29 @@ try {
   const version = browser.profileContext.browser()?.version() ?? 'unknown';
   console.log(`KORVANE web edition in headless Chromium ${version}, served from ${siteDir}`);
   console.log('');
-  console.log(`  ${'file'.padEnd(22)} ${'bytes'.padStart(10)} ${'gzip -9'.padStart(10)}`);
+  const sizeLine = (name, bytes, gzipped) =>
+    `  ${name.padEnd(22)} ${String(bytes).padStart(10)} ${String(gzipped).padStart(10)}`;
+  console.log(sizeLine('file', 'bytes', 'gzip -9'));
   const files = await sizes(siteDir);
   for (const { file, bytes, gzipped } of files) {
-    console.log(`  ${file.padEnd(22)} ${String(bytes).padStart(10)} ${String(gzipped).padStart(10)}`);
+    console.log(sizeLine(file, bytes, gzipped));
   }
-  const total = files.reduce((sum, row) => ({ bytes: sum.bytes + row.bytes, gzipped: sum.gzipped + row.gzipped }), {
-    bytes: 0,
-    gzipped: 0,
-  });
-  console.log(`  ${'all of them'.padEnd(22)} ${String(total.bytes).padStart(10)} ${String(total.gzipped).padStart(10)}`);
+  const sum = (key) => files.reduce((total, row) => total + row[key], 0);
+  console.log(sizeLine('all of them', sum('bytes'), sum('gzipped')));
   console.log('');
 
   const rows = [
-    [`fresh load to interactive (${loads})`, summary(await freshLoads(browser, site.url, loads))],
-    [`cached reload to interactive (${loads})`, summary(await cachedReloads(browser, site.url, loads))],
+    [`fresh load to interactive (${loads})`, await freshLoads(browser, site.url, loads)],
+    [`cached reload to interactive (${loads})`, await cachedReloads(browser, site.url, loads)],
     [`keystroke to painted cells (${measuredKeystrokes})`,
-      summary(await keystrokes(browser, site.url, measuredKeystrokes))],
+      await keystrokes(browser, site.url, measuredKeystrokes)],
   ];
-  console.log(`  ${'milliseconds'.padEnd(40)} ${['median', 'p90', 'min', 'max'].map((h) => h.padStart(8)).join(' ')}`);
-  for (const [name, figures] of rows) {
-    const cells = [figures.median, figures.p90, figures.min, figures.max].map((value) => value.toFixed(1).padStart(8));
-    console.log(`  ${name.padEnd(40)} ${cells.join(' ')}`);
+  const figureLine = (name, figures) =>
+    `  ${name.padEnd(40)} ${figures.map((figure) => figure.padStart(8)).join(' ')}`;
+  console.log(figureLine('milliseconds', ['median', 'p90', 'min', 'max']));
+  for (const [name, times] of rows) {
+    const { median, p90, min, max } = summary(times);
+    console.log(figureLine(name, [median, p90, min, max].map((time) => time.toFixed(1))));
   }
 } finally {
   await browser.close();

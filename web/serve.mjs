@@ -129,7 +129,7 @@ async function handle(root, request, response) {
 export async function serve({ root, port = 0 } = {}) {
   const realRoot = await realpath(path.resolve(root));
   if (!(await stat(realRoot)).isDirectory()) {
-    throw new Error(`${root} is not a folder`);
+    throw Object.assign(new Error(`${root} is not a folder`), { code: 'ENOTAFOLDER' });
   }
   const server = createServer((request, response) => {
     handle(realRoot, request, response).catch(() => response.destroy());
@@ -176,8 +176,10 @@ async function main(argv) {
           `give another one: node web/serve.mjs ${root} PORT`,
       );
     } else if (error.code === 'EACCES') {
-      console.error(`serve.mjs: port ${port} needs more rights than this user has; give one above 1023`);
-    } else if (error.code === 'ENOENT' || error.code === 'ENOTDIR' || /not a folder/.test(error.message)) {
+      console.error(
+        `serve.mjs: port ${port} needs more rights than this user has; give one above 1023`,
+      );
+    } else if (['ENOENT', 'ENOTDIR', 'ENOTAFOLDER'].includes(error.code)) {
       console.error(`serve.mjs: ${root} is no folder; build the page first (make web)`);
     } else {
       console.error(`serve.mjs: cannot serve ${root}: ${error.message}`);

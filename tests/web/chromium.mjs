@@ -51,13 +51,8 @@ export async function launchChromium(nodeModules) {
   });
   const browser = context.browser();
   return {
-    // A persistent profile's browser offers no second context through the usual call.
-    newContext: async (options = {}) => {
-      if (browser !== null) {
-        return browser.newContext({ viewport: { width: 800, height: 600 }, ...options });
-      }
-      return context;
-    },
+    newContext: (options = {}) =>
+      browser.newContext({ viewport: { width: 800, height: 600 }, ...options }),
     profileContext: context,
     close: async () => {
       await context.close();

@@ -51,7 +51,7 @@ describe('tab order', () => {
           await page.keyboard.press(key);
         }
         assert.deepEqual(visited, expected);
-        assert.equal(await activeId(page), order[0], 'the walk did not come back round to the start');
+        assert.equal(await activeId(page), order[0], 'the walk did not come back to the start');
       }));
   }
 });
@@ -72,7 +72,8 @@ describe('accessible names', () => {
         // A caption is plain text to a screen reader: shown, and not hidden from it.
         const caption = page.getByText(accessibleName, { exact: true }).and(box(page, id));
         assert.equal(await caption.count(), 1, `${id} does not show "${accessibleName}"`);
-        assert.equal(await caption.evaluate((element) => element.closest('[aria-hidden="true"]')), null);
+        const hidden = await caption.evaluate((element) => element.closest('[aria-hidden="true"]'));
+        assert.equal(hidden, null);
         return;
       }
       const role = id.startsWith('Command') ? 'button' : 'textbox';
@@ -97,9 +98,11 @@ describe('accessible names', () => {
     withSheet(async (page) => {
       await box(page, 'Command4').click();
       const switched = page.getByRole('button', { name: 'OFF', exact: true });
-      assert.deepEqual(await switched.evaluateAll((found) => found.map((element) => element.id)), ['Command4']);
+      const ids = await switched.evaluateAll((found) => found.map((element) => element.id));
+      assert.deepEqual(ids, ['Command4']);
       await box(page, 'Command3').click();
       const caption = await box(page, 'Command3').textContent();
-      assert.equal(await page.getByRole('button', { name: caption, exact: true }).getAttribute('id'), 'Command3');
+      const named = page.getByRole('button', { name: caption, exact: true });
+      assert.equal(await named.getAttribute('id'), 'Command3');
     }));
 });

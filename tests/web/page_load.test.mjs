@@ -39,7 +39,8 @@ describe('the files of the page', () => {
   ];
   for (const [name, file, type] of files) {
     test(name, async () => {
-      assert.ok((await stat(path.join(process.env.KORVANE_WEB_SITE_DIR, file))).size > 0, `${file} is empty`);
+      const built = await stat(path.join(process.env.KORVANE_WEB_SITE_DIR, file));
+      assert.ok(built.size > 0, `${file} is empty`);
       const response = await fetch(new URL(file, site.url), { method: 'HEAD' });
       assert.equal(response.status, 200);
       assert.equal(response.headers.get('content-type'), type);
@@ -53,12 +54,16 @@ test('the first load says nothing on the console and asks nothing of another add
     const { page, log } = await openSheet(context, site.url);
     // The service worker's install fetches every file too: wait until it is active.
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
-    assert.equal(await page.evaluate(() => performance.getEntriesByName('korvane-interactive', 'mark').length), 1);
+    const marks = await page.evaluate(
+      () => performance.getEntriesByName('korvane-interactive', 'mark').length,
+    );
+    assert.equal(marks, 1);
     assert.deepEqual(log.errors, []);
     const origin = new URL(site.url).origin;
     const elsewhere = log.requests.filter((url) => new URL(url).origin !== origin);
     assert.deepEqual(elsewhere, []);
-    assert.ok(log.requests.some((url) => url.endsWith('/korvane-engine.wasm')), log.requests.join('\n'));
+    const engine = log.requests.some((url) => url.endsWith('/korvane-engine.wasm'));
+    assert.ok(engine, log.requests.join('\n'));
   } finally {
     await context.close();
   }

@@ -22,7 +22,8 @@ export function decodePng(buffer) {
       const [depth, colourType, , , interlace] = body.subarray(8, 13);
       channels = { 2: 3, 6: 4 }[colourType];
       if (depth !== 8 || channels === undefined || interlace !== 0) {
-        throw new Error(`a PNG of depth ${depth}, colour type ${colourType}, interlace ${interlace}`);
+        throw new Error(`a PNG of depth ${depth}, colour type ${colourType}, ` +
+                        `interlace ${interlace}`);
       }
     } else if (type === 'IDAT') {
       data.push(body);

@@ -27,7 +27,8 @@ after(async () => {
 
 function run(program, args) {
   const done = spawnSync(program, args, { encoding: 'utf8', timeout: 300_000 });
-  return { status: done.status, output: `${done.stdout ?? ''}${done.stderr ?? ''}${done.error ?? ''}` };
+  const output = `${done.stdout ?? ''}${done.stderr ?? ''}${done.error ?? ''}`;
+  return { status: done.status, output };
 }
 
 test('the printed page passes the printed-page checks', async () => {
@@ -47,8 +48,9 @@ test('the printed page passes the printed-page checks', async () => {
     await writeFile('shown.png', await shot());
     const clientBox = await client.boundingBox();
     const cellBox = await cell.boundingBox();
-    const typedCell = [cellBox.x - clientBox.x, cellBox.y - clientBox.y, cellBox.width, cellBox.height]
-      .map(Math.round);
+    const [left, top, width, height] = [
+      cellBox.x - clientBox.x, cellBox.y - clientBox.y, cellBox.width, cellBox.height,
+    ].map(Math.round);
 
     await page.pdf({ path: 'printed.pdf', preferCSSPageSize: true });
     assert.deepEqual(log.errors, []);
@@ -56,11 +58,12 @@ test('the printed page passes the printed-page checks', async () => {
     const info = run('pdfinfo', ['printed.pdf']);
     assert.equal(info.status, 0, info.output);
     const size = info.output.match(/Page size:\s+([\d.]+) x ([\d.]+) pts/);
-    assert.ok(size && Number(size[1]) > Number(size[2]), `the page is not landscape:\n${info.output}`);
+    const landscape = size && Number(size[1]) > Number(size[2]);
+    assert.ok(landscape, `the page is not landscape:\n${info.output}`);
 
     const check = run(process.env.KORVANE_PRINTED_PAGE_CHECK, [
       'printed.pdf', 'shown.png', 'before.png', '0',
-      `${typedCell[0]}x${typedCell[1]}+${typedCell[2]}x${typedCell[3]}`, '.',
+      `${left}x${top}+${width}x${height}`, '.',
     ]);
     assert.equal(check.status, 0, check.output);
   } finally {

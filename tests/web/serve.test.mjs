@@ -23,7 +23,11 @@ function get(port, requestPath, method = 'GET') {
       const chunks = [];
       response.on('data', (chunk) => chunks.push(chunk));
       response.on('end', () =>
-        resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks).toString() }),
+        resolve({
+          status: response.statusCode,
+          headers: response.headers,
+          body: Buffer.concat(chunks).toString(),
+        }),
       );
     });
     sent.on('error', reject);
@@ -53,17 +57,22 @@ after(async () => {
 });
 
 describe('content types', () => {
+  const html = 'text/html; charset=utf-8';
+  const javascript = 'text/javascript; charset=utf-8';
+  // [row name, path asked for, content type, file served]
   const types = [
-    ['the page', '/', 'text/html; charset=utf-8', 'index.html'],
+    ['the page', '/', html, 'index.html'],
     ['the stylesheet', '/korvane.css', 'text/css; charset=utf-8', 'korvane.css'],
-    ['a module', '/korvane.js', 'text/javascript; charset=utf-8', 'korvane.js'],
-    ['the engine, compiled in streaming', '/korvane-engine.wasm', 'application/wasm', 'korvane-engine.wasm'],
-    ['the service worker', '/sw.js', 'text/javascript; charset=utf-8', 'sw.js'],
-    ['the manifest', '/manifest.webmanifest', 'application/manifest+json; charset=utf-8', 'manifest.webmanifest'],
+    ['a module', '/korvane.js', javascript, 'korvane.js'],
+    ['the engine, compiled in streaming', '/korvane-engine.wasm', 'application/wasm',
+      'korvane-engine.wasm'],
+    ['the service worker', '/sw.js', javascript, 'sw.js'],
+    ['the manifest', '/manifest.webmanifest', 'application/manifest+json; charset=utf-8',
+      'manifest.webmanifest'],
     ['an icon', '/icon-192.png', 'image/png', 'icon-192.png'],
     ['a name of no known kind', '/notes.unknown', 'application/octet-stream', 'notes.unknown'],
-    ['a folder, through its index', '/icons/', 'text/html; charset=utf-8', 'icons/index.html'],
-    ['a query names no other file', '/korvane.js?v=2', 'text/javascript; charset=utf-8', 'korvane.js'],
+    ['a folder, through its index', '/icons/', html, 'icons/index.html'],
+    ['a query names no other file', '/korvane.js?v=2', javascript, 'korvane.js'],
     ['a link that stays inside', '/link-in.css', 'text/css; charset=utf-8', 'korvane.css'],
   ];
   for (const [name, requestPath, type, file] of types) {
@@ -115,7 +124,9 @@ describe('methods', () => {
 
 // The program: its output on standard output and error, and its exit status.
 async function runProgram(args, { untilLine = false } = {}) {
-  const child = spawn(process.execPath, [serveProgram, ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(process.execPath, [serveProgram, ...args], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
   let stdout = '';
   let stderr = '';
   child.stdout.on('data', (chunk) => (stdout += chunk));
@@ -133,7 +144,9 @@ async function runProgram(args, { untilLine = false } = {}) {
 describe('the program', () => {
   test('says its address, serves, and stops on Ctrl+C', async () => {
     const { child, stdout } = await runProgram([site, '0'], { untilLine: true });
-    const address = stdout.match(/^KORVANE web edition: (http:\/\/127\.0\.0\.1:(\d+)\/) \(Ctrl\+C stops\)\n$/);
+    const address = stdout.match(
+      /^KORVANE web edition: (http:\/\/127\.0\.0\.1:(\d+)\/) \(Ctrl\+C stops\)\n$/,
+    );
     assert.ok(address, stdout);
     const got = await get(Number(address[2]), '/sw.js');
     assert.equal(got.body, 'contents of sw.js');
@@ -145,8 +158,9 @@ describe('the program', () => {
   // Arguments and messages are made when the test runs, once the first server has its port.
   const failures = [
     ['a port taken by another program', () => [site, String(server.port)], 1,
-      () => new RegExp(`^serve\\.mjs: port ${server.port} on 127\\.0\\.0\\.1 is taken by another program`)],
-    ['a folder that is not there', () => [path.join(folder, 'nowhere')], 1, () => /is no folder; build the page first/],
+      () => new RegExp(`^serve\\.mjs: port ${server.port} on 127\\.0\\.0\\.1 is taken by another`)],
+    ['a folder that is not there', () => [path.join(folder, 'nowhere')], 1,
+      () => /is no folder; build the page first/],
     ['a port that is no number', () => [site, '80x'], 2, () => /"80x" is no port number/],
     ['no folder at all', () => [], 2, () => /^usage: node web\/serve\.mjs DIR \[PORT\]/],
   ];

@@ -4,12 +4,9 @@
 // asked for.
 
 import process from 'node:process';
-import { fileURLToPath } from 'node:url';
 
+import { serve } from '../../web/serve.mjs';
 import { hangLimit } from './chromium.mjs';
-
-const serveModule = fileURLToPath(new URL('../../web/serve.mjs', import.meta.url));
-const { serve } = await import(serveModule);
 
 export async function serveSite(root = process.env.KORVANE_WEB_SITE_DIR) {
   if (!root) {

@@ -23,8 +23,9 @@ import { boxIds, buttonIds, differences, pageState, replay } from './sheet.mjs';
 // units, as the toolkit and the browser both count them.
 export const typedLengthLimit = 4096;
 
-// Waits until the page shows the expected state, or until a limit that only catches a
-// page that never gets there, then asserts it with every difference named.
+// Waits until the page shows the expected state, then asserts it with every difference
+// named. A page that computes in the input event shows it at the next frame; the limit
+// leaves room for a loaded machine and keeps a table of wrong rows within the test's.
 async function expectPageShows(page, expected, what) {
   await page
     .waitForFunction(
@@ -32,7 +33,7 @@ async function expectPageShows(page, expected, what) {
         boxes.every((id) => document.getElementById(id)?.value === expected[id]) &&
         buttons.every((id) => document.getElementById(id)?.textContent === expected[id]),
       { expected, boxes: boxIds, buttons: buttonIds },
-      { timeout: 30_000, polling: 'raf' },
+      { timeout: 10_000, polling: 'raf' },
     )
     .catch(() => {});
   const wrong = differences(await pageState(page), expected);
