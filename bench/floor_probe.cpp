@@ -8,7 +8,7 @@
 
 #include "application_look.h"
 #include "first_paint.h"
-#include "form_layout.h"
+#include "twip_scale.h"
 #include "x11_session.h"
 
 #include <QApplication>

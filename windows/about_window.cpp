@@ -2,7 +2,7 @@
 #include "about_window.h"
 
 #include "application_look.h"
-#include "form_layout.h"
+#include "twip_scale.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -32,17 +32,17 @@ QSize logical_size(const QImage& surface)
 
 }  // namespace
 
-AboutWindow::AboutWindow() : done_button_(new QPushButton(QStringLiteral("DONE"), this))
+AboutWindow::AboutWindow() : done_button_(new QPushButton(qstring(about_form::done_caption), this))
 {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Form2"));
+    setObjectName(qstring(about_form::object_name));
+    setWindowTitle(qstring(about_form::title));
     setAttribute(Qt::WA_DeleteOnClose);
     // fontconfig puts Comic Neue, or another casual face, in its place.
-    setFont(regular_font({QStringLiteral("Comic Sans MS")}, 12.0));
+    setFont(qfont(about_form::face));
 
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, about_form::background);
-    colours.setColor(QPalette::WindowText, about_form::text_colour);
+    colours.setColor(QPalette::Window, qcolor(about_form::background));
+    colours.setColor(QPalette::WindowText, qcolor(about_form::text_colour));
     setPalette(colours);
 
     const TwipScale scale(screen()->logicalDotsPerInch());
@@ -50,7 +50,7 @@ AboutWindow::AboutWindow() : done_button_(new QPushButton(QStringLiteral("DONE")
     setGeometry(QRect(scale.point(about_form::screen_left, about_form::screen_top), client));
     surface_ = blank_surface(client, devicePixelRatioF());
 
-    done_button_->setObjectName(QStringLiteral("Command1"));
+    done_button_->setObjectName(qstring(about_form::done_object_name));
     done_button_->setGeometry(scale.rect(about_form::done_button));
     done_button_->setAutoDefault(false);
     done_button_->setDefault(false);
@@ -60,19 +60,11 @@ AboutWindow::AboutWindow() : done_button_(new QPushButton(QStringLiteral("DONE")
 
 QStringList AboutWindow::credit_lines()
 {
-    return {
-        QStringLiteral("KORVANE BETA 1"),
-        QStringLiteral("WRITTEN BY ARNVEDT"),
-        QStringLiteral("arnvedt@example.com"),
-        QStringLiteral("This program is based on formulas from "),
-        QStringLiteral("http://www.example.org/clubmaking/resources.html"),
-        QStringLiteral("Matched Irons at the Bench: A Clubmaking Course"),
-        QStringLiteral("The most comprehensive tutorial on clubmaking on the Web"),
-        QStringLiteral("http://www.example.net/clubmaking/introduction.html"),
-        QStringLiteral("This is a guide to making clubs. The formulas used "),
-        QStringLiteral("are for indication only exact swing weights should "),
-        QStringLiteral("be measured"),
-    };
+    QStringList lines;
+    for (const std::string_view line : about_form::credit_lines) {
+        lines << qstring(line);
+    }
+    return lines;
 }
 
 void AboutWindow::write_credits()
@@ -88,7 +80,7 @@ void AboutWindow::write_line(const QString& line)
     {
         QPainter painter(&surface_);
         painter.setFont(font());
-        painter.setPen(about_form::text_colour);
+        painter.setPen(qcolor(about_form::text_colour));
         // The text position is the top of the line; drawText wants its baseline.
         painter.drawText(text_position_.x(), text_position_.y() + metrics.ascent(), line);
     }
@@ -99,7 +91,7 @@ void AboutWindow::write_line(const QString& line)
 void AboutWindow::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), about_form::background);
+    painter.fillRect(rect(), qcolor(about_form::background));
     painter.drawImage(0, 0, surface_);
 }
 

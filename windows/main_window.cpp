@@ -4,9 +4,9 @@
 #include "about_window.h"
 #include "application_look.h"
 #include "bindings.h"
-#include "form_layout.h"
 #include "print_module.h"
 #include "sheet_box.h"
+#include "twip_scale.h"
 #include "x11_session.h"
 
 #include <QApplication>
@@ -31,25 +31,6 @@ using sheet::Button;
 using sheet::Column;
 using sheet::Input;
 
-QString from_sheet(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString button_role(Button button)
-{
-    switch (button) {
-    case Button::Command1: return QStringLiteral("set start: the club the trims start from");
-    case Button::Command2: return QStringLiteral("recalculate the whole sheet");
-    case Button::Command3: return QStringLiteral("trim direction");
-    case Button::Command4: return QStringLiteral("club length fill switch");
-    case Button::Command5: return QStringLiteral("shaft weight fill switch");
-    case Button::Command6: return QStringLiteral("head weight fill switch");
-    case Button::Command7: return QStringLiteral("grip weight fill switch");
-    }
-    return {};
-}
-
 void paint_flat(QWidget& widget, QPalette::ColorRole role, const QColor& colour)
 {
     QPalette colours = widget.palette();
@@ -60,7 +41,7 @@ void paint_flat(QWidget& widget, QPalette::ColorRole role, const QColor& colour)
 QLabel* make_label(QWidget* client, std::string_view caption, const QString& name, QRect place,
                    const QColor& background)
 {
-    auto* label = new QLabel(from_sheet(caption), client);
+    auto* label = new QLabel(qstring(caption), client);
     label->setObjectName(name);
     label->setGeometry(place);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -72,12 +53,11 @@ QLabel* make_label(QWidget* client, std::string_view caption, const QString& nam
     return label;
 }
 
-QFont small_fonts()
+QFont button_font(Button button)
 {
-    // No such font on Linux. Naming the default family after it gives the fallback at
-    // once, where a lone unknown family sends fontconfig on a search through every font
-    // at the first paint.
-    return regular_font({QStringLiteral("Small Fonts"), QApplication::font().family()}, 6.75);
+    // No Small Fonts on Linux, and no stand-in for it: naming the default family after
+    // it gives the fallback at once.
+    return qfont(main_form::button_face(button), QApplication::font().family());
 }
 
 }  // namespace
@@ -88,9 +68,9 @@ MainWindow::MainWindow(sheet::ClubSheet& sheet, QString print_module)
       sheet_(sheet),
       print_module_(print_module.isEmpty() ? print_module_path() : std::move(print_module))
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("KORVANE"));
-    paint_flat(*this, QPalette::Window, main_form::background);
+    setObjectName(qstring(main_form::object_name));
+    setWindowTitle(qstring(main_form::title));
+    paint_flat(*this, QPalette::Window, qcolor(main_form::background));
 
     // Every place in the window is scaled at the one DPI of the screen it opens on.
     const TwipScale scale(screen()->logicalDotsPerInch());
@@ -100,7 +80,7 @@ MainWindow::MainWindow(sheet::ClubSheet& sheet, QString print_module)
     client->setAutoFillBackground(true);
     // The cells take their grey from here rather than each from a palette of its own,
     // which costs a palette resolution per box at start; the inputs set their own.
-    paint_flat(*client, QPalette::Base, main_form::cell_background);
+    paint_flat(*client, QPalette::Base, qcolor(main_form::cell_background));
     setCentralWidget(client);
 
     // Built back to front: the row labels lie beneath the cells of their row.
@@ -134,25 +114,26 @@ void MainWindow::build_sheet_grid(QWidget* client, const TwipScale& scale)
 {
     for (int row = 0; row < sheet::row_count; ++row) {
         QLabel* label = make_label(
-            client, sheet::ClubSheet::row_label(row), from_sheet(sheet::row_label_object_name(row)),
-            scale.rect(main_form::row_label(row)), main_form::row_label_background);
+            client, sheet::ClubSheet::row_label(row), qstring(sheet::row_label_object_name(row)),
+            scale.rect(main_form::row_label(row)), qcolor(main_form::row_label_background));
         if (row == 0 || row == 2) {
-            paint_flat(*label, QPalette::WindowText, main_form::black);
+            paint_flat(*label, QPalette::WindowText, qcolor(main_form::black));
         }
     }
     for (const Column column : sheet::all_columns) {
         make_label(client, sheet::ClubSheet::column_header(column),
-                   from_sheet(sheet::header_object_name(column)),
-                   scale.rect(main_form::column_header(column)), main_form::cell_background);
+                   qstring(sheet::header_object_name(column)),
+                   scale.rect(main_form::column_header(column)),
+                   qcolor(main_form::cell_background));
         for (int row = 0; row < sheet::row_count; ++row) {
             auto* box = new SheetBox(client);
-            box->setObjectName(from_sheet(sheet::cell_object_name(column, row)));
+            box->setObjectName(qstring(sheet::cell_object_name(column, row)));
             box->setGeometry(scale.rect(main_form::cell(column, row)));
             // What a sighted user reads off the row's label and the column's header.
             box->setAccessibleName(
-                QStringLiteral("%1 %2").arg(from_sheet(sheet::ClubSheet::row_label(row)),
-                                            from_sheet(sheet::ClubSheet::column_header(column))));
-            box->show_text(from_sheet(sheet_.text(column, row)));
+                QStringLiteral("%1 %2").arg(qstring(sheet::ClubSheet::row_label(row)),
+                                            qstring(sheet::ClubSheet::column_header(column))));
+            box->show_text(qstring(sheet_.text(column, row)));
             connect(box, &QLineEdit::textEdited, this, [this, column, row](const QString& text) {
                 sheet_.set_text(column, row, text.toStdString());
             });
@@ -165,19 +146,19 @@ void MainWindow::build_input_panel(QWidget* client, const TwipScale& scale)
 {
     std::array<QLabel*, sheet::input_count> labels{};
     for (const Input input : sheet::all_inputs) {
-        labels[sheet::index(input)] =
-            make_label(client, sheet::ClubSheet::input_label(input),
-                       from_sheet(sheet::input_label_object_name(input)),
-                       scale.rect(main_form::input_label(input)), main_form::cell_background);
+        labels[sheet::index(input)] = make_label(client, sheet::ClubSheet::input_label(input),
+                                                 qstring(sheet::input_label_object_name(input)),
+                                                 scale.rect(main_form::input_label(input)),
+                                                 qcolor(main_form::cell_background));
     }
     for (const Input input : sheet::all_inputs) {
         auto* box = new SheetBox(client);
-        box->setObjectName(from_sheet(sheet::control_name(input)));
+        box->setObjectName(qstring(sheet::control_name(input)));
         box->setGeometry(scale.rect(main_form::input(input)));
-        box->setAccessibleName(from_sheet(sheet::ClubSheet::input_label(input)).trimmed());
+        box->setAccessibleName(qstring(sheet::ClubSheet::input_label(input)).trimmed());
         labels[sheet::index(input)]->setBuddy(box);
-        paint_flat(*box, QPalette::Base, main_form::input_background);
-        box->show_text(from_sheet(sheet_.text(input)));
+        paint_flat(*box, QPalette::Base, qcolor(main_form::input_background));
+        box->show_text(qstring(sheet_.text(input)));
         connect(box, &QLineEdit::textEdited, this,
                 [this, input](const QString& text) { sheet_.set_text(input, text.toStdString()); });
         inputs_[sheet::index(input)] = box;
@@ -187,20 +168,19 @@ void MainWindow::build_input_panel(QWidget* client, const TwipScale& scale)
 void MainWindow::build_buttons(QWidget* client, const TwipScale& scale)
 {
     for (const Button button : sheet::all_buttons) {
-        auto* push = new QPushButton(from_sheet(sheet_.caption(button)), client);
-        push->setObjectName(from_sheet(sheet::control_name(button)));
+        auto* push = new QPushButton(qstring(sheet_.caption(button)), client);
+        push->setObjectName(qstring(sheet::control_name(button)));
         push->setGeometry(scale.rect(main_form::button(button)));
         push->setAutoDefault(false);
         push->setDefault(false);
         // A screen reader reads the caption as the name, as it shows; "ON" alone does
         // not say which fill it switches.
-        push->setAccessibleDescription(button_role(button));
-        if (button == Button::Command1 || button == Button::Command2 ||
-            button == Button::Command3) {
-            push->setFont(small_fonts());
+        push->setAccessibleDescription(qstring(main_form::button_description(button)));
+        if (main_form::button_face(button).family != main_form::window_face.family) {
+            push->setFont(button_font(button));
         }
         if (button == Button::Command1) {
-            paint_flat(*push, QPalette::Button, main_form::set_start_background);
+            paint_flat(*push, QPalette::Button, qcolor(main_form::set_start_background));
         }
         connect(push, &QPushButton::clicked, this,
                 [this, button] { sheet::press(sheet_, button); });
@@ -210,12 +190,12 @@ void MainWindow::build_buttons(QWidget* client, const TwipScale& scale)
 
 void MainWindow::build_menu_bar()
 {
-    QAction* print = menuBar()->addAction(QStringLiteral("PRINT"));
-    print->setObjectName(QStringLiteral("PRINT"));
+    QAction* print = menuBar()->addAction(qstring(main_form::print_command.caption));
+    print->setObjectName(qstring(main_form::print_command.object_name));
     connect(print, &QAction::triggered, this, &MainWindow::print_window);
     print_command_ = print;
-    QAction* about = menuBar()->addAction(QStringLiteral("ABOUT"));
-    about->setObjectName(QStringLiteral("about"));
+    QAction* about = menuBar()->addAction(qstring(main_form::about_command.caption));
+    about->setObjectName(qstring(main_form::about_command.object_name));
     connect(about, &QAction::triggered, this, &MainWindow::show_about);
 }
 
@@ -262,7 +242,7 @@ void MainWindow::report_print_failure(const QString& reason)
         print_failure_->setObjectName(QStringLiteral("print failure"));
         print_failure_->setAttribute(Qt::WA_DeleteOnClose);
         print_failure_->setIcon(QMessageBox::Warning);
-        print_failure_->setWindowTitle(QStringLiteral("KORVANE"));
+        print_failure_->setWindowTitle(qstring(main_form::title));
         print_failure_->setStandardButtons(QMessageBox::Ok);
     }
     print_failure_->setText(QStringLiteral("The sheet was not printed: %1").arg(reason));
@@ -302,17 +282,17 @@ QPushButton* MainWindow::button(Button button) const
 
 void MainWindow::cell_changed(Column column, int row, std::string_view text)
 {
-    cells_[sheet::index(column)][static_cast<std::size_t>(row)]->show_text(from_sheet(text));
+    cells_[sheet::index(column)][static_cast<std::size_t>(row)]->show_text(qstring(text));
 }
 
 void MainWindow::input_changed(Input input, std::string_view text)
 {
-    inputs_[sheet::index(input)]->show_text(from_sheet(text));
+    inputs_[sheet::index(input)]->show_text(qstring(text));
 }
 
 void MainWindow::caption_changed(Button button, std::string_view caption)
 {
-    buttons_[sheet::index(button)]->setText(from_sheet(caption));
+    buttons_[sheet::index(button)]->setText(qstring(caption));
 }
 
 }  // namespace windows

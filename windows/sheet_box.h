@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "form_layout.h"
+
 #include <QLineEdit>
 
 namespace windows {
@@ -28,7 +30,7 @@ namespace windows {
 // shorter write.
 class SheetBox : public QLineEdit {
 public:
-    static constexpr int typed_length_limit = 4'096;
+    static constexpr int typed_length_limit = layout::main_form::typed_length_limit;
 
     explicit SheetBox(QWidget* parent);
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printed_page.h"
 
-#include "form_layout.h"
+#include "twip_scale.h"
 
 #include <QColor>
 #include <QDir>
@@ -57,13 +57,14 @@ std::vector<Probe> probes()
          (windows::main_form::input(Input::Text9).left +
           windows::main_form::input(Input::Text9).width + first_row.left) /
              2,
-         2200, windows::main_form::background},
+         2200, windows::qcolor(windows::main_form::background)},
         {"a grey cell (butt trim of the lob wedge)", blank_cell.left, blank_cell.top,
-         windows::main_form::cell_background},
-        {"a cyan input (grip weight)", input.left, input.top, windows::main_form::input_background},
+         windows::qcolor(windows::main_form::cell_background)},
+        {"a cyan input (grip weight)", input.left, input.top,
+         windows::qcolor(windows::main_form::input_background)},
         // Above the centred caption, below the raised edge.
         {"the blue set-start button", set_start.left + set_start.width * 2 / 5, set_start.top + 75,
-         windows::main_form::set_start_background},
+         windows::qcolor(windows::main_form::set_start_background)},
     };
 }
 

@@ -7,7 +7,7 @@
 
 #include "window_fixture.h"
 
-#include "form_layout.h"
+#include "twip_scale.h"
 #include "print_server.h"
 #include "printed_page.h"
 #include "printing.h"

@@ -2,32 +2,21 @@
 #include "form_layout.h"
 
 #include <cmath>
-#include <cstddef>
 
-namespace windows {
+namespace layout {
 
-int TwipScale::pixels(int twips) const
+int pixels(int twips, double dots_per_inch)
 {
-    return static_cast<int>(std::lround(twips * dots_per_inch_ / 1440.0));
+    return static_cast<int>(std::lround(twips * dots_per_inch / 1440.0));
 }
 
-QRect TwipScale::rect(TwipRect place) const
+PixelRect pixel_rect(TwipRect place, double dots_per_inch)
 {
-    const int left = pixels(place.left);
-    const int top = pixels(place.top);
-    const int right = pixels(place.left + place.width);
-    const int bottom = pixels(place.top + place.height);
+    const int left = pixels(place.left, dots_per_inch);
+    const int top = pixels(place.top, dots_per_inch);
+    const int right = pixels(place.left + place.width, dots_per_inch);
+    const int bottom = pixels(place.top + place.height, dots_per_inch);
     return {left, top, right - left, bottom - top};
-}
-
-QPoint TwipScale::point(int left, int top) const
-{
-    return {pixels(left), pixels(top)};
-}
-
-QSize TwipScale::size(int width, int height) const
-{
-    return {pixels(width), pixels(height)};
 }
 
 namespace main_form {
@@ -56,6 +45,16 @@ constexpr TwipRect button_places[sheet::button_count] = {
     {2040, 1680, 495, 255},   // shaft-weight switch, below the raw shaft weight
     {2040, 4080, 495, 255},   // head-weight switch, below the head to head weight change
     {2040, 4680, 495, 255},   // grip switch, below the grip weight
+};
+
+constexpr std::string_view button_descriptions[sheet::button_count] = {
+    "set start: the club the trims start from",
+    "recalculate the whole sheet",
+    "trim direction",
+    "club length fill switch",
+    "shaft weight fill switch",
+    "head weight fill switch",
+    "grip weight fill switch",
 };
 
 }  // namespace
@@ -92,6 +91,21 @@ TwipRect button(sheet::Button button)
     return button_places[sheet::index(button)];
 }
 
+std::string_view button_description(sheet::Button button)
+{
+    return button_descriptions[sheet::index(button)];
+}
+
+Typeface button_face(sheet::Button button)
+{
+    switch (button) {
+    case sheet::Button::Command1:
+    case sheet::Button::Command2:
+    case sheet::Button::Command3: return command_face;
+    default: return window_face;
+    }
+}
+
 }  // namespace main_form
 
-}  // namespace windows
+}  // namespace layout

@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page as the main window: it builds its controls from the form the engine
+// describes (the desktop's layout table), hands every edit of a box and every click of
+// a button to the engine, and shows the texts the engine changed. It holds no rule,
+// caption or number of its own.
+import createEngine from "./korvane-engine.js";
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+// The engine's texts are UTF-8 in its memory; a slot is a box or a button caption.
+class Engine {
+  constructor(module) {
+    this.module = module;
+  }
+
+  read(pointer, length) {
+    return decoder.decode(this.module.HEAPU8.subarray(pointer, pointer + length));
+  }
+
+  form() {
+    return JSON.parse(this.read(this.module._korvane_form(), this.module._korvane_form_length()));
+  }
+
+  edit(slot, text) {
+    const bytes = encoder.encode(text);
+    const buffer = this.module._korvane_text_buffer(bytes.length);
+    this.module.HEAPU8.set(bytes, buffer);
+    this.module._korvane_edit(slot, bytes.length);
+  }
+
+  press(slot) {
+    this.module._korvane_press(slot);
+  }
+
+  // Each slot changed since the last call, with its text now.
+  takeChanges() {
+    const changes = [];
+    const count = this.module._korvane_changed_count();
+    for (let i = 0; i < count; ++i) {
+      const slot = this.module._korvane_changed_slot(i);
+      changes.push([slot, this.read(this.module._korvane_text(slot), this.module._korvane_text_length(slot))]);
+    }
+    this.module._korvane_forget_changes();
+    return changes;
+  }
+}
+
+function place(element, [left, top, width, height]) {
+  element.style.setProperty("--left", left);
+  element.style.setProperty("--top", top);
+  element.style.setProperty("--width", width);
+  element.style.setProperty("--height", height);
+}
+
+// A face by name, then the face that stands in for it, then the system's of its kind.
+function setFace(element, face) {
+  const families = [face.family, face.standIn]
+    .filter((family) => family !== "")
+    .map((family) => JSON.stringify(family));
+  element.style.setProperty("--family", [...families, face.kind].join(", "));
+  element.style.setProperty("--points", face.points);
+}
+
+// Shows a text the engine wrote. The box the user is typing in keeps its caret where it
+// was (at the end when the new text is shorter); any other shows its text's beginning,
+// where a long number has the digits that matter. A text longer than the typing limit
+// shows whole, and the box then takes no more than that length.
+function showText(box, text, typedLengthLimit) {
+  if (box.value === text) {
+    return;
+  }
+  const focused = document.activeElement === box;
+  const caret = focused ? Math.min(box.selectionStart ?? 0, text.length) : 0;
+  box.maxLength = Math.max(typedLengthLimit, text.length);
+  box.value = text;
+  box.setSelectionRange(caret, caret);
+  if (!focused) {
+    box.scrollLeft = 0;
+  }
+}
+
+function buildMenu(form, commands) {
+  const bar = document.getElementById("menu-bar");
+  for (const command of form.menu) {
+    const item = document.createElement("button");
+    item.type = "button";
+    item.id = command.id;
+    item.setAttribute("role", "menuitem");
+    item.tabIndex = -1;
+    item.textContent = command.caption;
+    item.addEventListener("click", commands[command.id]);
+    bar.append(item);
+  }
+  // Left and right move between the commands, as in a menu bar.
+  bar.addEventListener("keydown", (event) => {
+    const items = [...bar.children];
+    const at = items.indexOf(document.activeElement);
+    if (at < 0 || (event.key !== "ArrowLeft" && event.key !== "ArrowRight")) {
+      return;
+    }
+    const step = event.key === "ArrowRight" ? 1 : items.length - 1;
+    items[(at + step) % items.length].focus();
+    event.preventDefault();
+  });
+}
+
+function buildControls(form, engine) {
+  const client = document.getElementById("client");
+  const bySlot = new Map();
+  const byId = new Map();
+  const showChanges = () => {
+    for (const [slot, text] of engine.takeChanges()) {
+      const control = bySlot.get(slot);
+      if (control instanceof HTMLInputElement) {
+        showText(control, text, form.typedLengthLimit);
+      } else {
+        control.textContent = text;
+      }
+    }
+  };
+
+  // Labels first, beneath the boxes and buttons that overlap them; those follow in the
+  // tab order, which is also the order a screen reader walks.
+  const labels = form.controls.filter((control) => control.kind === "label");
+  const focusable = new Map(form.controls.filter((control) => control.kind !== "label").map((control) => [control.id, control]));
+  const ordered = [...labels, ...form.tabOrder.map((id) => focusable.get(id))];
+  for (const control of ordered) {
+    let element;
+    if (control.kind === "label") {
+      element = document.createElement(form.controls.some((other) => other.label === control.id) ? "label" : "div");
+      element.className = "control label";
+      element.textContent = control.caption;
+    } else if (control.kind === "box") {
+      element = document.createElement("input");
+      element.type = "text";
+      element.className = "control box";
+      element.autocomplete = "off";
+      element.spellcheck = false;
+      element.maxLength = form.typedLengthLimit;
+      element.value = control.text;
+      if (control.name !== undefined) {
+        element.setAttribute("aria-label", control.name);
+      }
+      element.addEventListener("input", () => {
+        engine.edit(control.slot, element.value);
+        showChanges();
+      });
+      // Leaving a box shows its text's beginning again, unless the page itself lost
+      // the focus for a moment.
+      element.addEventListener("blur", () => {
+        if (document.hasFocus()) {
+          element.setSelectionRange(0, 0);
+          element.scrollLeft = 0;
+        }
+      });
+    } else {
+      element = document.createElement("button");
+      element.type = "button";
+      element.className = "control button";
+      element.textContent = control.text;
+      element.setAttribute("aria-description", control.description);
+      setFace(element, control.face);
+      element.addEventListener("click", () => {
+        engine.press(control.slot);
+        showChanges();
+      });
+    }
+    element.id = control.id;
+    place(element, control.rect);
+    element.style.setProperty("--background", control.background);
+    if (control.slot !== undefined) {
+      bySlot.set(control.slot, element);
+    }
+    byId.set(control.id, element);
+    client.append(element);
+  }
+  for (const control of form.controls) {
+    if (control.label !== undefined) {
+      byId.get(control.label).htmlFor = control.id;
+    }
+  }
+
+  // Tab goes round: from the last stop to the first, and back.
+  const first = byId.get(form.tabOrder[0]);
+  const last = byId.get(form.tabOrder[form.tabOrder.length - 1]);
+  client.addEventListener("keydown", (event) => {
+    if (event.key !== "Tab") {
+      return;
+    }
+    if (!event.shiftKey && document.activeElement === last) {
+      first.focus();
+      event.preventDefault();
+    } else if (event.shiftKey && document.activeElement === first) {
+      last.focus();
+      event.preventDefault();
+    }
+  });
+  return first;
+}
+
+// The about window: each ABOUT writes the lines again, one below the other from where
+// the last stopped, as on a sheet of paper; DONE closes it, and the next ABOUT starts a
+// fresh one.
+function buildAbout(about) {
+  const dialog = document.getElementById("Form2");
+  place(dialog, about.rect);
+  dialog.style.setProperty("--left", about.place[0]);
+  dialog.style.setProperty("--top", about.place[1]);
+  dialog.style.setProperty("--background", about.background);
+  dialog.style.setProperty("--text", about.colour);
+  setFace(dialog, about.face);
+  dialog.setAttribute("aria-label", about.title);
+
+  const title = document.createElement("div");
+  title.className = "title";
+  title.textContent = about.title;
+  const surface = document.createElement("div");
+  surface.className = "surface";
+  const lines = document.createElement("div");
+  lines.setAttribute("role", "document");
+  const done = document.createElement("button");
+  done.type = "button";
+  done.id = "done";
+  done.className = "control button";
+  done.textContent = about.done.caption;
+  place(done, about.done.rect);
+  done.style.setProperty("--background", "var(--control-face)");
+  done.style.setProperty("--family", "inherit");
+  done.style.setProperty("--points", about.face.points);
+  done.addEventListener("click", () => dialog.close());
+  dialog.addEventListener("close", () => lines.replaceChildren());
+  surface.append(lines, done);
+  dialog.append(title, surface);
+
+  return () => {
+    if (!dialog.open) {
+      dialog.show();
+    }
+    for (const text of about.lines) {
+      const line = document.createElement("div");
+      line.className = "line";
+      line.textContent = text;
+      lines.append(line);
+    }
+    done.focus();
+  };
+}
+
+async function start() {
+  const engine = new Engine(await createEngine());
+  const form = engine.form();
+  document.title = form.title;
+  const root = document.documentElement.style;
+  root.setProperty("--client-width", form.client[2]);
+  root.setProperty("--client-height", form.client[3]);
+  root.setProperty("--control-face", form.controlFace);
+  const main = document.getElementById("Form1");
+  main.style.setProperty("--background", form.background);
+  main.style.setProperty("--text", form.text);
+  setFace(main, form.face);
+  main.setAttribute("aria-label", form.title);
+
+  const first = buildControls(form, engine);
+  const showAbout = buildAbout(form.about);
+  buildMenu(form, { PRINT: () => globalThis.print(), about: showAbout });
+  first.focus();
+
+  document.documentElement.dataset.ready = "true";
+  performance.mark("korvane-interactive");
+}
+
+await start();
+
+// Kept for use without a network once the page has loaded; a page opened from a file
+// has no service worker, and works as long as it is open.
+if ("serviceWorker" in navigator && globalThis.isSecureContext) {
+  navigator.serviceWorker.register("sw.js").catch((error) => console.warn("KORVANE works online only:", error));
+}
