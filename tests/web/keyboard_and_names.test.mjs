@@ -96,13 +96,11 @@ describe('accessible names', () => {
 
   test('a button is named by its caption as it changes', () =>
     withSheet(async (page) => {
+      const namedAs = (name, id) =>
+        page.getByRole('button', { name, exact: true }).and(box(page, id)).count();
       await box(page, 'Command4').click();
-      const switched = page.getByRole('button', { name: 'OFF', exact: true });
-      const ids = await switched.evaluateAll((found) => found.map((element) => element.id));
-      assert.deepEqual(ids, ['Command4']);
+      assert.equal(await namedAs('OFF', 'Command4'), 1);
       await box(page, 'Command3').click();
-      const caption = await box(page, 'Command3').textContent();
-      const named = page.getByRole('button', { name: caption, exact: true });
-      assert.equal(await named.getAttribute('id'), 'Command3');
+      assert.equal(await namedAs(await box(page, 'Command3').textContent(), 'Command3'), 1);
     }));
 });

@@ -90,7 +90,7 @@ describe('the menu bar', () => {
     }
   });
 
-  test('ABOUT opens the about panel, DONE closes it and the sheet takes keys again', async () => {
+  test('ABOUT shows the about lines, DONE closes them and the sheet takes keys again', async () => {
     const context = await browser.newContext();
     try {
       const { page, log } = await openSheet(context, site.url);
@@ -99,7 +99,10 @@ describe('the menu bar', () => {
       await about.click();
       const panel = page.locator('dialog#Form2');
       await panel.waitFor({ state: 'visible', timeout: hangLimit });
-      assert.equal(await panel.evaluate((dialog) => dialog.open && dialog.matches(':modal')), true);
+      const lines = await panel.locator('.line').allTextContents();
+      assert.equal(lines.length, 11, lines.join('\n'));
+      assert.equal(lines[0], 'KORVANE BETA 1');
+      assert.equal(lines[10], 'be measured');
       await page.locator('#done').click();
       await panel.waitFor({ state: 'hidden', timeout: hangLimit });
       await box(page, 'Text1(0)').click();

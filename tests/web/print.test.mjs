@@ -2,8 +2,9 @@
 // What PRINT prints: the page as the browser prints it (print media, the page size its
 // stylesheet asks for, and background graphics left off as a browser's print dialog
 // leaves them) must pass the printed-page checks the desktop's print tests use
-// (printed_page_check): one landscape page, the client area alone, centred and as large
-// as fits, drawn as vectors, its flat colours in place and a value just typed on it.
+// (printed_page_check): one landscape page, the window alone (its menu bar and the
+// sheet, as the desktop prints its window), centred and as large as fits, drawn as
+// vectors, its flat colours in place and a value just typed on it.
 
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -35,8 +36,8 @@ test('the printed page passes the printed-page checks', async () => {
   const context = await browser.newContext({ deviceScaleFactor: 1 });
   try {
     const { page, log } = await openSheet(context, site.url);
-    const client = page.locator('#client');
-    const shot = () => client.screenshot({ animations: 'disabled', caret: 'hide' });
+    const window = page.locator('#Form1');
+    const shot = () => window.screenshot({ animations: 'disabled', caret: 'hide' });
     // The pictures and the PDF stay in the test's folder for a look after a failure.
     await writeFile('before.png', await shot());
     const cell = box(page, 'Text6(4)');
@@ -46,10 +47,12 @@ test('the printed page passes the printed-page checks', async () => {
     // Focus off the cell, as when PRINT is clicked: no caret or focus ring in the picture.
     await page.evaluate(() => document.activeElement?.blur());
     await writeFile('shown.png', await shot());
-    const clientBox = await client.boundingBox();
+    const windowBox = await window.boundingBox();
+    const clientBox = await page.locator('#client').boundingBox();
     const cellBox = await cell.boundingBox();
+    const menuHeight = Math.round(clientBox.y - windowBox.y);
     const [left, top, width, height] = [
-      cellBox.x - clientBox.x, cellBox.y - clientBox.y, cellBox.width, cellBox.height,
+      cellBox.x - windowBox.x, cellBox.y - windowBox.y, cellBox.width, cellBox.height,
     ].map(Math.round);
 
     await page.pdf({ path: 'printed.pdf', preferCSSPageSize: true });
@@ -62,7 +65,7 @@ test('the printed page passes the printed-page checks', async () => {
     assert.ok(landscape, `the page is not landscape:\n${info.output}`);
 
     const check = run(process.env.KORVANE_PRINTED_PAGE_CHECK, [
-      'printed.pdf', 'shown.png', 'before.png', '0',
+      'printed.pdf', 'shown.png', 'before.png', String(menuHeight),
       `${left}x${top}+${width}x${height}`, '.',
     ]);
     assert.equal(check.status, 0, check.output);

@@ -36,13 +36,16 @@ export function recordErrors(page, log) {
 // log gathers, from this moment on, console errors, uncaught exceptions, failed requests
 // and every address asked for (also by the page's workers and its service worker).
 export async function openSheet(context, url) {
-  const log = { errors: [], requests: [] };
+  const log = { errors: [], requests: [], serviceWorkerFailures: [] };
   const page = await context.newPage();
   recordErrors(page, log);
   context.on('request', (request) => log.requests.push(request.url()));
-  context.on('requestfailed', (request) =>
-    log.errors.push(`request failed: ${request.url()} (${request.failure()?.errorText})`),
-  );
+  // A service worker that asks the network first and falls back on its cache fails its
+  // own requests whenever the server is away: told apart from the page's.
+  context.on('requestfailed', (request) => {
+    const failure = `request failed: ${request.url()} (${request.failure()?.errorText})`;
+    (request.serviceWorker() === null ? log.errors : log.serviceWorkerFailures).push(failure);
+  });
   await page.goto(url);
   await waitUntilInteractive(page);
   return { page, log };

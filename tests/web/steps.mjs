@@ -2,9 +2,11 @@
 // Edits and clicks made on the page as a user makes them, each followed by a check that
 // the page shows what the native replayer's sheet holds after the same steps. Typing is
 // one edit of the sheet per keystroke, as the desktop window hands the sheet every edit:
-// the box's whole text after the key, which is the text the box held (as the sheet left
-// it; the caret stays at the end) with the key's character added. A box holding 4,096
-// characters takes no further key.
+// the box's whole text after the key. The steps follow the box as the desktop's text
+// box behaves: a key replaces the selection or goes in at the caret; a box holds at
+// most 4,096 typed or pasted characters, cutting a paste there and taking no key when
+// full; and when the sheet writes a new text into the box being typed in, the caret
+// stays where it was (at the end, when the new text is shorter).
 //
 // An action is one of
 //   {type: ID, keys}         click the box, select all, type keys one at a time
@@ -23,22 +25,36 @@ import { boxIds, buttonIds, differences, pageState, replay } from './sheet.mjs';
 // units, as the toolkit and the browser both count them.
 export const typedLengthLimit = 4096;
 
-// Waits until the page shows the expected state, then asserts it with every difference
-// named. A page that computes in the input event shows it at the next frame; the limit
-// leaves room for a loaded machine and keeps a table of wrong rows within the test's.
-async function expectPageShows(page, expected, what) {
+// Waits until the page shows the expected state, and the box being typed in has the
+// focus with its caret where the desktop's box would have it, then asserts both with
+// every difference named. A page that computes in the input event shows it at the next
+// frame; the limit leaves room for a loaded machine and keeps a table of wrong rows
+// within the test's.
+async function expectPageShows(page, expected, what, typing = null) {
   await page
     .waitForFunction(
-      ({ expected, boxes, buttons }) =>
+      ({ expected, boxes, buttons, typing }) =>
         boxes.every((id) => document.getElementById(id)?.value === expected[id]) &&
-        buttons.every((id) => document.getElementById(id)?.textContent === expected[id]),
-      { expected, boxes: boxIds, buttons: buttonIds },
+        buttons.every((id) => document.getElementById(id)?.textContent === expected[id]) &&
+        (typing === null ||
+          (document.activeElement?.id === typing.id &&
+            document.activeElement.selectionStart === typing.caret &&
+            document.activeElement.selectionEnd === typing.caret)),
+      { expected, boxes: boxIds, buttons: buttonIds, typing },
       { timeout: 10_000, polling: 'raf' },
     )
     .catch(() => {});
   const wrong = differences(await pageState(page), expected);
   const told = wrong.length > 20 ? [...wrong.slice(0, 20), `and ${wrong.length - 20} more`] : wrong;
   assert.equal(wrong.length, 0, `after ${what}:\n  ${told.join('\n  ')}`);
+  if (typing !== null) {
+    const focus = await page.evaluate(() => ({
+      id: document.activeElement?.id,
+      caret: [document.activeElement?.selectionStart, document.activeElement?.selectionEnd],
+    }));
+    assert.deepEqual(focus, { id: typing.id, caret: [typing.caret, typing.caret] },
+                     `the focus and caret after ${what}`);
+  }
 }
 
 export async function putOnClipboard(page, text) {
@@ -52,25 +68,30 @@ export async function runActions(page, actions) {
   let expected = replay(steps);
   await expectPageShows(page, expected, 'the load');
 
-  const edit = async (id, text, what) => {
+  // The box being typed in, and its selection (a caret when both ends are one).
+  let selection = { start: 0, end: 0 };
+
+  // Puts text in place of the selection, as much of it as the box has room for, and
+  // checks the page against the sheet after that edit, if it was one.
+  const insert = async (id, text, what) => {
+    const held = expected[id];
+    const room = typedLengthLimit - (held.length - (selection.end - selection.start));
+    const kept = text.slice(0, Math.max(0, room));
+    if (kept === '' && selection.start === selection.end) {
+      // A full box takes no key, and the sheet hears of no edit.
+      await expectPageShows(page, expected, what, { id, caret: selection.start });
+      return;
+    }
+    const caret = selection.start + kept.length;
+    await edit(id, held.slice(0, selection.start) + kept + held.slice(selection.end), what, caret);
+  };
+  const edit = async (id, text, what, caret) => {
     steps.push({ set: id, text });
     expected = replay(steps);
-    await expectPageShows(page, expected, what);
-  };
-  const typeKeys = async (id, keys, replacing) => {
-    let first = replacing;
-    for (const key of keys) {
-      await page.keyboard.type(key);
-      const what = `typing ${JSON.stringify(key)} into ${id}`;
-      const held = first ? '' : expected[id];
-      first = false;
-      if (held.length >= typedLengthLimit) {
-        // A full box takes no key, and the sheet hears of no edit.
-        await expectPageShows(page, expected, what);
-        continue;
-      }
-      await edit(id, held + key, what);
-    }
+    // The sheet may write the box over; the caret then stays where it was.
+    const kept = Math.min(caret, expected[id].length);
+    selection = { start: kept, end: kept };
+    await expectPageShows(page, expected, what, { id, caret: kept });
   };
 
   for (const action of actions) {
@@ -83,24 +104,31 @@ export async function runActions(page, actions) {
     }
     const id = action.type ?? action.append ?? action.backspace ?? action.paste;
     await box(page, id).click({ timeout: hangLimit });
-    if (action.type !== undefined) {
+    if (action.type !== undefined || action.paste !== undefined) {
       await page.keyboard.press('Control+A');
-      await typeKeys(id, action.keys, true);
-    } else if (action.append !== undefined) {
+      selection = { start: 0, end: expected[id].length };
+    } else {
       await page.keyboard.press('End');
-      await typeKeys(id, action.keys, false);
+      selection = { start: expected[id].length, end: expected[id].length };
+    }
+
+    if (action.paste !== undefined) {
+      await putOnClipboard(page, action.text);
+      await page.keyboard.press('Control+V');
+      await insert(id, action.text, `a paste of ${action.text.length} characters into ${id}`);
     } else if (action.backspace !== undefined) {
-      await page.keyboard.press('End');
       for (let i = 0; i < action.count; ++i) {
         await page.keyboard.press('Backspace');
-        await edit(id, expected[id].slice(0, -1), `Backspace in ${id}`);
+        const held = expected[id];
+        const caret = selection.start;
+        const kept = held.slice(0, caret - 1) + held.slice(caret);
+        await edit(id, kept, `Backspace in ${id}`, caret - 1);
       }
     } else {
-      await putOnClipboard(page, action.text);
-      await page.keyboard.press('Control+A');
-      await page.keyboard.press('Control+V');
-      const kept = action.text.slice(0, typedLengthLimit);
-      await edit(id, kept, `a paste of ${action.text.length} characters into ${id}`);
+      for (const key of action.keys) {
+        await page.keyboard.type(key);
+        await insert(id, key, `typing ${JSON.stringify(key)} into ${id}`);
+      }
     }
   }
   return steps;
