@@ -8,14 +8,16 @@
 //                moves over the wire
 //   load         navigation start to the "korvane-interactive" mark, over LOADS fresh
 //                loads (each in a new browser context: no cache, no service worker, the
-//                engine compiled anew), and over as many reloads of a page the service
-//                worker serves from its cache
+//                engine compiled anew), and over as many reloads of a page under the
+//                control of its service worker
 //   keystroke    a key typed into the 1 iron's club length until the club lengths below
 //                it, which the key refills, are on the screen: from the key's arrival
 //                (its keydown event's time stamp) to just after the frame that shows the
 //                change was painted (a message posted from that frame's animation
 //                callback is handled after the paint), over KEYSTROKES keys after a
-//                warm-up
+//                warm-up; and of that, the time until the page's code and the engine
+//                were done with the key (the input event handled), the rest being
+//                the wait for the next frame and its painting
 //
 // `make bench-web` builds the page and runs this. Never a test: times on a shared
 // machine are figures to read, not to assert.
@@ -84,7 +86,7 @@ async function freshLoads(browser, url, loads) {
   return times;
 }
 
-async function cachedReloads(browser, url, loads) {
+async function reloads(browser, url, loads) {
   const context = await browser.newContext();
   const page = await context.newPage();
   await page.goto(url);
@@ -103,7 +105,7 @@ async function cachedReloads(browser, url, loads) {
 }
 
 // Texts that each change the 1 iron's length, and so the lengths below it, at every key.
-const typedLengths = ['41', '39', '42', '38', '43', '37.5'];
+const typedLengths = ['41', '39', '42', '38', '43', '37'];
 
 async function keystrokes(browser, url, measured) {
   const context = await browser.newContext();
@@ -114,13 +116,18 @@ async function keystrokes(browser, url, measured) {
     const typed = document.getElementById('Text1(0)');
     const refilled = document.getElementById('Text1(1)');
     window.keystrokeTimes = [];
+    window.handledTimes = [];
+    let arrived = 0;
+    // After the box's own listeners: the page's code and the engine are done.
+    window.addEventListener('input', () => window.handledTimes.push(performance.now() - arrived));
     typed.addEventListener(
       'keydown',
       (event) => {
-        if (event.key.length !== 1) {
+        // A character typed, not Control+A.
+        if (event.key.length !== 1 || event.ctrlKey || event.altKey || event.metaKey) {
           return;
         }
-        const arrived = event.timeStamp;
+        arrived = event.timeStamp;
         const before = refilled.value;
         const painted = () => window.keystrokeTimes.push(performance.now() - arrived);
         const watch = () => {
@@ -149,9 +156,13 @@ async function keystrokes(browser, url, measured) {
       });
     }
   }
-  const times = await page.evaluate(() => window.keystrokeTimes);
+  const { painted, handled } = await page.evaluate(() => ({
+    painted: window.keystrokeTimes,
+    handled: window.handledTimes,
+  }));
   await context.close();
-  return times.slice(warmUpKeystrokes, warmUpKeystrokes + measured);
+  const kept = (times) => times.slice(warmUpKeystrokes, warmUpKeystrokes + measured);
+  return { painted: kept(painted), handled: kept(handled) };
 }
 
 const [siteDir, nodeModules, loadsText, keystrokesText] = process.argv.slice(2);
@@ -180,10 +191,11 @@ try {
 
   const rows = [
     [`fresh load to interactive (${loads})`, await freshLoads(browser, site.url, loads)],
-    [`cached reload to interactive (${loads})`, await cachedReloads(browser, site.url, loads)],
-    [`keystroke to painted cells (${measuredKeystrokes})`,
-      await keystrokes(browser, site.url, measuredKeystrokes)],
+    [`reload, service worker in control (${loads})`, await reloads(browser, site.url, loads)],
   ];
+  const typed = await keystrokes(browser, site.url, measuredKeystrokes);
+  rows.push([`keystroke to painted cells (${measuredKeystrokes})`, typed.painted]);
+  rows.push(['  of which the page and the engine', typed.handled]);
   const figureLine = (name, figures) =>
     `  ${name.padEnd(40)} ${figures.map((figure) => figure.padStart(8)).join(' ')}`;
   console.log(figureLine('milliseconds', ['median', 'p90', 'min', 'max']));
