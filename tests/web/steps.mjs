@@ -68,7 +68,7 @@ export async function runActions(page, actions) {
   let expected = replay(steps);
   await expectPageShows(page, expected, 'the load');
 
-  // The box being typed in, and its selection (a caret when both ends are one).
+  // The selection in the box being typed in (a caret when both ends are one).
   let selection = { start: 0, end: 0 };
 
   // Puts text in place of the selection, as much of it as the box has room for, and
