@@ -149,15 +149,13 @@ clean: clean-sanitize
 clean-sanitize:
 	rm -rf $(SANITIZE_DIR)
 
-# The web edition: make web builds the page into WEB_DIR. make test loads it in headless
-# Chromium (the web tests, tests/web/), so it builds the page first.
+# The web edition: make web builds the page into WEB_DIR; make test loads it there in
+# headless Chromium (tests/web/), once its own build of the web edition has made it.
 WEB_DIR ?= build-web
 WEB_PORT ?= 8080
 WEB_BENCH_MODULES = $(BENCH_DIR)/web-modules
 
 .PHONY: run-web bench-web
-
-test: web
 
 run-web: web
 	node web/serve.mjs $(WEB_DIR) $(WEB_PORT)
