@@ -54,6 +54,7 @@ test('the first load says nothing on the console and asks nothing of another add
     const { page, log } = await openSheet(context, site.url);
     // The service worker's install fetches every file too: wait until it is active.
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+    assert.equal(await page.title(), 'KORVANE');
     const marks = await page.evaluate(
       () => performance.getEntriesByName('korvane-interactive', 'mark').length,
     );
@@ -90,7 +91,7 @@ describe('the menu bar', () => {
     }
   });
 
-  test('ABOUT shows the about lines, DONE closes them and the sheet takes keys again', async () => {
+  test('ABOUT writes the about lines, DONE closes them, the sheet takes keys', async () => {
     const context = await browser.newContext();
     try {
       const { page, log } = await openSheet(context, site.url);
@@ -103,6 +104,14 @@ describe('the menu bar', () => {
       assert.equal(lines.length, 11, lines.join('\n'));
       assert.equal(lines[0], 'KORVANE BETA 1');
       assert.equal(lines[10], 'be measured');
+      // ABOUT again writes the lines again below the first ones, as on the desktop; the
+      // next ABOUT after DONE starts afresh.
+      await about.click();
+      assert.deepEqual(await panel.locator('.line').allTextContents(), [...lines, ...lines]);
+      await page.locator('#done').click();
+      await panel.waitFor({ state: 'hidden', timeout: hangLimit });
+      await about.click();
+      assert.deepEqual(await panel.locator('.line').allTextContents(), lines);
       await page.locator('#done').click();
       await panel.waitFor({ state: 'hidden', timeout: hangLimit });
       await box(page, 'Text1(0)').click();
