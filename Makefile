@@ -6,7 +6,8 @@
 #             then builds the engine, the replayer and their tests in WebAssembly
 #             (build-wasm/, Debian's emscripten) and runs those under Node, among them
 #             every scenario file through both replayers, compared byte for byte
-# make web    builds the web edition in WebAssembly (build-wasm/), without the tests
+# make web    builds the web edition into build-web/, a static folder (the engine in
+#             WebAssembly is built in build-wasm/, without the tests)
 # make run    installs what is missing, builds the program alone, starts it
 # make bench  builds optimised and runs the benchmarks
 # make bench-windows  builds optimised and times start-up, a keystroke, PRINT and huge
@@ -20,8 +21,16 @@
 #                     HTML to build-coverage/coverage/index.html
 # make check-sanitize builds with the address, leak and undefined-behaviour sanitizers
 #                     (build-sanitize/) and runs every test there
+# make run-web        builds the web edition (make web) and serves it on 127.0.0.1
+#                     (WEB_PORT, 8080), saying the address to open
+# make bench-web      builds the web edition and measures it in headless Chromium: its
+#                     size, a load until the sheet is interactive, a keystroke to the
+#                     screen
 BUILD_DIR ?= build
 WASM_DIR ?= build-wasm
+# The web edition's static folder: the page, its script and style, the engine in
+# WebAssembly, the service worker, the manifest and the icons.
+WEB_DIR ?= build-web
 BENCH_DIR ?= build-bench
 PACKAGE_DIR ?= build-package
 COVERAGE_DIR ?= build-coverage
@@ -49,7 +58,8 @@ build: configure
 
 configure-test: deps-test
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DKORVANE_TESTS=ON -DKORVANE_BENCH=ON
+		-DKORVANE_TESTS=ON -DKORVANE_BENCH=ON \
+		-DKORVANE_WEB_TESTS=ON -DKORVANE_WEB_SITE_DIR=$(abspath $(WEB_DIR))
 
 build-test: configure-test
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -160,7 +170,8 @@ deps-web:
 	./scripts/install-deps build web
 
 configure-wasm: deps-web
-	emcmake cmake -S . -B $(WASM_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF
+	emcmake cmake -S . -B $(WASM_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF \
+		-DKORVANE_WEB_SITE_DIR=$(abspath $(WEB_DIR))
 
 build-wasm: configure-wasm
 	cmake --build $(WASM_DIR) -j $(JOBS)
@@ -171,7 +182,8 @@ build-wasm: configure-wasm
 configure-wasm-test: build-test
 	./scripts/install-deps build web
 	emcmake cmake -S . -B $(WASM_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=ON \
-		-DKORVANE_NATIVE_REPLAY=$(abspath $(BUILD_DIR))/tools/sheet_replay/sheet_replay
+		-DKORVANE_NATIVE_REPLAY=$(abspath $(BUILD_DIR))/tools/sheet_replay/sheet_replay \
+		-DKORVANE_WEB_SITE_DIR=$(abspath $(WEB_DIR))
 
 build-wasm-test: configure-wasm-test
 	cmake --build $(WASM_DIR) -j $(JOBS)
@@ -180,4 +192,22 @@ web: build-wasm
 
 clean: clean-wasm
 clean-wasm:
-	rm -rf $(WASM_DIR)
+	rm -rf $(WASM_DIR) $(WEB_DIR)
+
+# make run-web and make bench-web serve and measure the page that make web made.
+WEB_PORT ?= 8080
+WEB_BENCH_MODULES = $(BENCH_DIR)/web-modules
+
+.PHONY: run-web bench-web
+
+run-web: web
+	node web/serve.mjs $(WEB_DIR) $(WEB_PORT)
+
+# playwright-core as tests/web/ pins it, installed apart from the test build's copy so
+# that the benchmark needs no test build; it drives Debian's chromium (the test group).
+bench-web: web deps-test
+	@command -v npm >/dev/null || { echo "bench-web needs npm (and Node.js 20 or later)" >&2; exit 1; }
+	mkdir -p $(WEB_BENCH_MODULES)
+	cp tests/web/package.json tests/web/package-lock.json $(WEB_BENCH_MODULES)/
+	cd $(WEB_BENCH_MODULES) && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+	node bench/web.mjs $(WEB_DIR) $(WEB_BENCH_MODULES)/node_modules

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader hears: every box, button and label of the main window has a
 // name through the toolkit's accessibility interface, made of the captions the window
-// shows.
+// shows. The table of names is shared with the web edition's test
+// (tests/tables/accessible_names.txt).
 
+#include "table_file.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
@@ -45,35 +47,12 @@ void AccessibilityTest::names_data()
 {
     QTest::addColumn<QString>("widget");
     QTest::addColumn<QString>("name");
-    QTest::newRow("club length of the 3 iron") << "Text1(2)"
-                                               << "3 IRON club length";
-    QTest::newRow("head weight of the 1 iron") << "Text2(0)"
-                                               << "1 IRON head weight";
-    QTest::newRow("swing weight of the sand wedge") << "Text5(10)"
-                                                    << "SAND WEDGE swing weight";
-    QTest::newRow("MOI of the wedge") << "Text6(9)"
-                                      << "WEDGE MOI";
-    QTest::newRow("butt trim of the lob wedge") << "Text8(11)"
-                                                << "LOB WEDGE butt trim";
-    QTest::newRow("raw shaft length") << "Text9"
-                                      << "RAW SHAFT LENGTH IN INCHES";
-    QTest::newRow("grip weight input") << "Text15"
-                                       << "GRIP WEIGHT IN GRAMS";
-    QTest::newRow("length difference, without its trailing blank")
-        << "Text16"
-        << "CLUB LENGTH- SHAFT LENGTH DIFFERENCE";
-    QTest::newRow("set start") << "Command1"
-                               << "CALCULATE 3 IRON - LOB WEDGE";
-    QTest::newRow("CALCULATE") << "Command2"
-                               << "CALCULATE";
-    QTest::newRow("length switch") << "Command4"
-                                   << "ON";
-    QTest::newRow("row label") << "Label1(11)"
-                               << "LOB WEDGE";
-    QTest::newRow("column header") << "Label7"
-                                   << "MOI";
-    QTest::newRow("input label") << "Label13"
-                                 << "CLUB TO CLUB LENGTH CHANGE IN INCHES";
+    const QList<QStringList> rows = read_table(QStringLiteral("accessible_names.txt"));
+    QVERIFY2(!rows.isEmpty(), "tests/tables/accessible_names.txt has no rows or cannot be read");
+    for (const QStringList& row : rows) {
+        QVERIFY2(row.size() == 3, qPrintable(row.join(u'|')));
+        QTest::newRow(qPrintable(row[0])) << row[1] << row[2];
+    }
 }
 
 void AccessibilityTest::names()

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout on the offscreen platform: its frame, where each widget
-// stands in which colours and with which caption, its fonts, and the tab order.
+// stands in which colours and with which caption, its fonts, and the tab order. The
+// colour probes and the tab order are tables shared with the web edition's test
+// (tests/tables/).
 
+#include "table_file.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -16,7 +19,6 @@ using sheet::Button;
 
 namespace {
 
-const QColor teal(0, 128, 128);
 const QColor light_grey(224, 224, 224);
 const QColor aqua(0, 192, 192);
 const QColor blue(0, 0, 255);
@@ -186,16 +188,17 @@ void MainWindowLayoutTest::colours_are_painted_flat_data()
 {
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<QColor>("colour");
-    // Points inside each widget's frame, clear of its caption.
-    QTest::newRow("window background below the panel") << QPoint(5, 360) << teal;
-    QTest::newRow("window background between two rows") << QPoint(298, 52) << teal;
-    QTest::newRow("cell, club length row 0") << QPoint(256 + 36, 32 + 4) << light_grey;
-    QTest::newRow("cell, butt trim row 11") << QPoint(592 + 30, 296 + 4) << light_grey;
-    QTest::newRow("input, raw shaft length") << QPoint(136 + 29, 48 + 4) << aqua;
-    QTest::newRow("header label, MOI") << QPoint(496 + 30, 25) << light_grey;
-    QTest::newRow("row label strip, LOB WEDGE") << QPoint(250, 296 + 13) << aqua;
-    QTest::newRow("set start button corner") << QPoint(264 + 4, 328 + 4) << blue;
-    QTest::newRow("set start button far corner") << QPoint(264 + 164, 328 + 20) << blue;
+    // Points inside each widget's frame, clear of its caption, shared with the web
+    // edition's test.
+    const QList<QStringList> rows = read_table(QStringLiteral("colour_probes.txt"));
+    QVERIFY2(!rows.isEmpty(), "tests/tables/colour_probes.txt has no rows or cannot be read");
+    for (const QStringList& row : rows) {
+        const QStringList place = row.value(1).split(u' ', Qt::SkipEmptyParts);
+        const QColor colour = QColor::fromString(row.value(2));
+        QVERIFY2(row.size() == 3 && place.size() == 2 && colour.isValid(),
+                 qPrintable(row.join(u'|')));
+        QTest::newRow(qPrintable(row[0])) << QPoint(place[0].toInt(), place[1].toInt()) << colour;
+    }
 }
 
 void MainWindowLayoutTest::colours_are_painted_flat()
@@ -244,32 +247,12 @@ void MainWindowLayoutTest::fonts_resolve_and_every_caption_shows_whole()
 
 void MainWindowLayoutTest::tab_order_goes_once_around_the_cycle()
 {
-    // Written out name by name, apart from the table the window builds its order from:
-    // down the club lengths, across the 1 iron's row, down each column from the 2 iron
-    // (the swing weights from the 3 iron), the inputs, and the buttons with the 2 iron's
-    // swing weight and the length difference among them.
-    const QStringList expected =
-        QStringLiteral(
-            "Text1(0) Text1(1) Text1(2) Text1(3) Text1(4) Text1(5) Text1(6) Text1(7) Text1(8) "
-            "Text1(9) Text1(10) Text1(11) "
-            "Text2(0) Text3(0) Text4(0) Text5(0) Text6(0) Text7(0) Text8(0) "
-            "Text2(1) Text2(2) Text2(3) Text2(4) Text2(5) Text2(6) Text2(7) Text2(8) Text2(9) "
-            "Text2(10) Text2(11) "
-            "Text3(1) Text3(2) Text3(3) Text3(4) Text3(5) Text3(6) Text3(7) Text3(8) Text3(9) "
-            "Text3(10) Text3(11) "
-            "Text4(1) Text4(2) Text4(3) Text4(4) Text4(5) Text4(6) Text4(7) Text4(8) Text4(9) "
-            "Text4(10) Text4(11) "
-            "Text5(2) Text5(3) Text5(4) Text5(5) Text5(6) Text5(7) Text5(8) Text5(9) Text5(10) "
-            "Text5(11) "
-            "Text6(1) Text6(2) Text6(3) Text6(4) Text6(5) Text6(6) Text6(7) Text6(8) Text6(9) "
-            "Text6(10) Text6(11) "
-            "Text7(1) Text7(2) Text7(3) Text7(4) Text7(5) Text7(6) Text7(7) Text7(8) Text7(9) "
-            "Text7(10) Text7(11) "
-            "Text8(1) Text8(2) Text8(3) Text8(4) Text8(5) Text8(6) Text8(7) Text8(8) Text8(9) "
-            "Text8(10) Text8(11) "
-            "Text9 Text10 Text11 Text12 Text13 Text14 Text15 "
-            "Command1 Command2 Command3 Text5(1) Text16 Command4 Command5 Command6 Command7")
-            .split(u' ');
+    // Written out name by name in the table shared with the web edition's test, apart
+    // from the table the window builds its order from.
+    QStringList expected;
+    for (const QStringList& row : read_table(QStringLiteral("tab_order.txt"))) {
+        expected << row[0];
+    }
     QCOMPARE(expected.size(), 8 * 12 + 8 + 7);
 
     ShownWindow shown;

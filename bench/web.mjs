@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// node bench/web.mjs SITE_DIR NODE_MODULES [LOADS] [KEYSTROKES]
+//
+// The web edition's figures, in headless Chromium (Debian's, driven by playwright-core
+// from NODE_MODULES), with the page served by web/serve.mjs from SITE_DIR:
+//
+//   size         each file of the page as served and gzipped (-9), what a first visit
+//                moves over the wire
+//   load         navigation start to the "korvane-interactive" mark, over LOADS fresh
+//                loads (each in a new browser context: no cache, no service worker, the
+//                engine compiled anew), and over as many reloads of a page under the
+//                control of its service worker
+//   keystroke    a key typed into the 1 iron's club length until the club lengths below
+//                it, which the key refills, are on the screen: from the key's arrival
+//                (its keydown event's time stamp) to just after the frame that shows the
+//                change was painted (a message posted from that frame's animation
+//                callback is handled after the paint), over KEYSTROKES keys after a
+//                warm-up; and of that, the time until the page's code and the engine
+//                were done with the key (the input event handled), the rest being
+//                the wait for the next frame and its painting
+//
+// `make bench-web` builds the page and runs this. Never a test: times on a shared
+// machine are figures to read, not to assert.
+
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import process from 'node:process';
+import { gzipSync } from 'node:zlib';
+
+import { hangLimit, launchChromium } from '../tests/web/chromium.mjs';
+import { serve } from '../web/serve.mjs';
+
+const pageFiles = [
+  'index.html', 'korvane.css', 'korvane.js', 'korvane-engine.js', 'korvane-engine.wasm',
+];
+const warmUpKeystrokes = 20;
+
+function usage() {
+  console.error('usage: node bench/web.mjs SITE_DIR NODE_MODULES [LOADS] [KEYSTROKES]');
+  process.exit(2);
+}
+
+function count(text, fallback) {
+  if (text === undefined) {
+    return fallback;
+  }
+  if (!/^[1-9]\d*$/.test(text)) {
+    usage();
+  }
+  return Number(text);
+}
+
+function summary(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = (share) => sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))];
+  const median =
+    sorted.length % 2 === 1
+      ? sorted[(sorted.length - 1) / 2]
+      : (sorted[sorted.length / 2 - 1] + sorted[sorted.length / 2]) / 2;
+  return { median, p90: at(0.9), min: sorted[0], max: sorted.at(-1) };
+}
+
+const readyCondition = () => document.documentElement.dataset.ready === 'true';
+const interactiveAt = () =>
+  performance.getEntriesByName('korvane-interactive', 'mark')[0]?.startTime;
+
+async function sizes(siteDir) {
+  const rows = [];
+  for (const file of pageFiles) {
+    const contents = await readFile(path.join(siteDir, file));
+    rows.push({ file, bytes: contents.length, gzipped: gzipSync(contents, { level: 9 }).length });
+  }
+  return rows;
+}
+
+async function freshLoads(browser, url, loads) {
+  const times = [];
+  for (let load = 0; load < loads; ++load) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(readyCondition, null, { timeout: hangLimit });
+    times.push(await page.evaluate(interactiveAt));
+    await context.close();
+  }
+  return times;
+}
+
+async function reloads(browser, url, loads) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(readyCondition, null, { timeout: hangLimit });
+  await page.waitForFunction(() => navigator.serviceWorker?.controller != null, null, {
+    timeout: hangLimit,
+  });
+  const times = [];
+  for (let load = 0; load < loads; ++load) {
+    await page.reload();
+    await page.waitForFunction(readyCondition, null, { timeout: hangLimit });
+    times.push(await page.evaluate(interactiveAt));
+  }
+  await context.close();
+  return times;
+}
+
+// Texts that each change the 1 iron's length, and so the lengths below it, at every key.
+const typedLengths = ['41', '39', '42', '38', '43', '37'];
+
+async function keystrokes(browser, url, measured) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(readyCondition, null, { timeout: hangLimit });
+  await page.evaluate(() => {
+    const typed = document.getElementById('Text1(0)');
+    const refilled = document.getElementById('Text1(1)');
+    window.keystrokeTimes = [];
+    window.handledTimes = [];
+    let arrived = 0;
+    // After the box's own listeners: the page's code and the engine are done.
+    window.addEventListener('input', () => window.handledTimes.push(performance.now() - arrived));
+    typed.addEventListener(
+      'keydown',
+      (event) => {
+        // A character typed, not Control+A.
+        if (event.key.length !== 1 || event.ctrlKey || event.altKey || event.metaKey) {
+          return;
+        }
+        arrived = event.timeStamp;
+        const before = refilled.value;
+        const painted = () => window.keystrokeTimes.push(performance.now() - arrived);
+        const watch = () => {
+          if (refilled.value === before) {
+            requestAnimationFrame(watch);
+            return;
+          }
+          const channel = new MessageChannel();
+          channel.port1.onmessage = painted;
+          channel.port2.postMessage(null);
+        };
+        requestAnimationFrame(watch);
+      },
+      { capture: true },
+    );
+  });
+  await page.locator('[id="Text1(0)"]').click();
+  let keys = 0;
+  for (let text = 0; keys < warmUpKeystrokes + measured; ++text) {
+    await page.keyboard.press('Control+A');
+    for (const key of typedLengths[text % typedLengths.length]) {
+      await page.keyboard.press(key);
+      ++keys;
+      await page.waitForFunction((n) => window.keystrokeTimes.length >= n, keys, {
+        timeout: hangLimit,
+      });
+    }
+  }
+  const { painted, handled } = await page.evaluate(() => ({
+    painted: window.keystrokeTimes,
+    handled: window.handledTimes,
+  }));
+  await context.close();
+  const kept = (times) => times.slice(warmUpKeystrokes, warmUpKeystrokes + measured);
+  return { painted: kept(painted), handled: kept(handled) };
+}
+
+const [siteDir, nodeModules, loadsText, keystrokesText] = process.argv.slice(2);
+if (siteDir === undefined || nodeModules === undefined || process.argv.length > 6) {
+  usage();
+}
+const loads = count(loadsText, 15);
+const measuredKeystrokes = count(keystrokesText, 200);
+
+const site = await serve({ root: siteDir });
+const browser = await launchChromium(nodeModules);
+try {
+  const version = browser.profileContext.browser()?.version() ?? 'unknown';
+  console.log(`KORVANE web edition in headless Chromium ${version}, served from ${siteDir}`);
+  console.log('');
+  const sizeLine = (name, bytes, gzipped) =>
+    `  ${name.padEnd(22)} ${String(bytes).padStart(10)} ${String(gzipped).padStart(10)}`;
+  console.log(sizeLine('file', 'bytes', 'gzip -9'));
+  const files = await sizes(siteDir);
+  for (const { file, bytes, gzipped } of files) {
+    console.log(sizeLine(file, bytes, gzipped));
+  }
+  const sum = (key) => files.reduce((total, row) => total + row[key], 0);
+  console.log(sizeLine('all of them', sum('bytes'), sum('gzipped')));
+  console.log('');
+
+  const rows = [
+    [`fresh load to interactive (${loads})`, await freshLoads(browser, site.url, loads)],
+    [`reload, service worker in control (${loads})`, await reloads(browser, site.url, loads)],
+  ];
+  const typed = await keystrokes(browser, site.url, measuredKeystrokes);
+  rows.push([`keystroke to painted cells (${measuredKeystrokes})`, typed.painted]);
+  rows.push(['  of which the page and the engine', typed.handled]);
+  const figureLine = (name, figures) =>
+    `  ${name.padEnd(40)} ${figures.map((figure) => figure.padStart(8)).join(' ')}`;
+  console.log(figureLine('milliseconds', ['median', 'p90', 'min', 'max']));
+  for (const [name, times] of rows) {
+    const { median, p90, min, max } = summary(times);
+    console.log(figureLine(name, [median, p90, min, max].map((time) => time.toFixed(1))));
+  }
+} finally {
+  await browser.close();
+  await site.close();
+}

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A first load of the page: every file the build makes is there and served as a browser
+// needs it, the sheet becomes interactive with nothing said on the console and nothing
+// asked of any other address (the page works with no network), and the menu bar's two
+// commands do what the desktop's do.
+
+import assert from 'node:assert/strict';
+import { stat } from 'node:fs/promises';
+import path from 'node:path';
+import process from 'node:process';
+import { after, before, describe, test } from 'node:test';
+
+import { hangLimit, launchChromium } from './chromium.mjs';
+import { replay } from './sheet.mjs';
+import { box, openSheet, serveSite } from './site.mjs';
+
+let browser;
+let site;
+before(async () => {
+  site = await serveSite();
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+describe('the files of the page', () => {
+  const files = [
+    ['the page', 'index.html', 'text/html; charset=utf-8'],
+    ['its stylesheet', 'korvane.css', 'text/css; charset=utf-8'],
+    ["the page's code", 'korvane.js', 'text/javascript; charset=utf-8'],
+    ["the engine's loader", 'korvane-engine.js', 'text/javascript; charset=utf-8'],
+    ['the engine, compiled in streaming only as wasm', 'korvane-engine.wasm', 'application/wasm'],
+    ['the service worker', 'sw.js', 'text/javascript; charset=utf-8'],
+    ['the manifest', 'manifest.webmanifest', 'application/manifest+json; charset=utf-8'],
+    ['the small icon', 'icon-192.png', 'image/png'],
+    ['the large icon', 'icon-512.png', 'image/png'],
+  ];
+  for (const [name, file, type] of files) {
+    test(name, async () => {
+      const built = await stat(path.join(process.env.KORVANE_WEB_SITE_DIR, file));
+      assert.ok(built.size > 0, `${file} is empty`);
+      const response = await fetch(new URL(file, site.url), { method: 'HEAD' });
+      assert.equal(response.status, 200);
+      assert.equal(response.headers.get('content-type'), type);
+    });
+  }
+});
+
+test('the first load says nothing on the console and asks nothing of another address', async () => {
+  const context = await browser.newContext();
+  try {
+    const { page, log } = await openSheet(context, site.url);
+    // The service worker's install fetches every file too: wait until it is active.
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+    assert.equal(await page.title(), 'KORVANE');
+    const marks = await page.evaluate(
+      () => performance.getEntriesByName('korvane-interactive', 'mark').length,
+    );
+    assert.equal(marks, 1);
+    assert.deepEqual(log.errors, []);
+    const origin = new URL(site.url).origin;
+    const elsewhere = log.requests.filter((url) => new URL(url).origin !== origin);
+    assert.deepEqual(elsewhere, []);
+    const engine = log.requests.some((url) => url.endsWith('/korvane-engine.wasm'));
+    assert.ok(engine, log.requests.join('\n'));
+  } finally {
+    await context.close();
+  }
+});
+
+describe('the menu bar', () => {
+  test('PRINT opens the browser\'s printing, once a click', async () => {
+    const context = await browser.newContext();
+    try {
+      await context.addInitScript(() => {
+        window.printCalls = 0;
+        window.print = () => {
+          window.printCalls += 1;
+        };
+      });
+      const { page, log } = await openSheet(context, site.url);
+      const print = page.getByRole('menuitem', { name: 'PRINT', exact: true });
+      assert.equal(await print.getAttribute('id'), 'PRINT');
+      await print.click();
+      assert.equal(await page.evaluate(() => window.printCalls), 1);
+      assert.deepEqual(log.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('ABOUT writes the about lines, DONE closes them, the sheet takes keys', async () => {
+    const context = await browser.newContext();
+    try {
+      const { page, log } = await openSheet(context, site.url);
+      const about = page.getByRole('menuitem', { name: 'ABOUT', exact: true });
+      assert.equal(await about.getAttribute('id'), 'about');
+      await about.click();
+      const panel = page.locator('dialog#Form2');
+      await panel.waitFor({ state: 'visible', timeout: hangLimit });
+      const lines = await panel.locator('.line').allTextContents();
+      assert.equal(lines.length, 11, lines.join('\n'));
+      assert.equal(lines[0], 'KORVANE BETA 1');
+      assert.equal(lines[10], 'be measured');
+      // ABOUT again writes the lines again below the first ones, as on the desktop; the
+      // next ABOUT after DONE starts afresh.
+      await about.click();
+      assert.deepEqual(await panel.locator('.line').allTextContents(), [...lines, ...lines]);
+      await page.locator('#done').click();
+      await panel.waitFor({ state: 'hidden', timeout: hangLimit });
+      await about.click();
+      assert.deepEqual(await panel.locator('.line').allTextContents(), lines);
+      await page.locator('#done').click();
+      await panel.waitFor({ state: 'hidden', timeout: hangLimit });
+      await box(page, 'Text1(0)').click();
+      await page.keyboard.press('Control+A');
+      await page.keyboard.type('4');
+      const expected = replay([{ set: 'Text1(0)', text: '4' }]);
+      assert.equal(await box(page, 'Text1(1)').inputValue(), expected['Text1(1)']);
+      assert.deepEqual(log.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});

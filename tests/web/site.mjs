@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built page (KORVANE_WEB_SITE_DIR) served by web/serve.mjs, and one fresh load of it
+// in a browser context, with what the load said on its console and which addresses it
+// asked for.
+
+import process from 'node:process';
+
+import { serve } from '../../web/serve.mjs';
+import { hangLimit } from './chromium.mjs';
+
+export async function serveSite(root = process.env.KORVANE_WEB_SITE_DIR) {
+  if (!root) {
+    throw new Error('KORVANE_WEB_SITE_DIR names no built page: run through ctest');
+  }
+  return serve({ root });
+}
+
+export const readyCondition = () => document.documentElement.dataset.ready === 'true';
+
+export async function waitUntilInteractive(page) {
+  await page.waitForFunction(readyCondition, null, { timeout: hangLimit });
+}
+
+// Console errors and uncaught exceptions of page, into log.errors.
+export function recordErrors(page, log) {
+  page.setDefaultTimeout(hangLimit);
+  page.on('console', (message) => {
+    if (message.type() === 'error') {
+      log.errors.push(`console: ${message.text()}`);
+    }
+  });
+  page.on('pageerror', (error) => log.errors.push(`exception: ${error.message}`));
+}
+
+// Opens url in a new page of context, waits until the sheet is interactive. The returned
+// log gathers, from this moment on, console errors, uncaught exceptions, failed requests
+// and every address asked for (also by the page's workers and its service worker).
+export async function openSheet(context, url) {
+  const log = { errors: [], requests: [], serviceWorkerFailures: [] };
+  const page = await context.newPage();
+  recordErrors(page, log);
+  context.on('request', (request) => log.requests.push(request.url()));
+  // A service worker that asks the network first and falls back on its cache fails its
+  // own requests whenever the server is away: told apart from the page's.
+  context.on('requestfailed', (request) => {
+    const failure = `request failed: ${request.url()} (${request.failure()?.errorText})`;
+    (request.serviceWorker() === null ? log.errors : log.serviceWorkerFailures).push(failure);
+  });
+  await page.goto(url);
+  await waitUntilInteractive(page);
+  return { page, log };
+}
+
+export function box(page, id) {
+  return page.locator(`[id="${id}"]`);
+}
