@@ -5,26 +5,16 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { launchChromium } from './chromium.mjs';
 import { boxIds } from './sheet.mjs';
-import { box, openSheet, serveSite } from './site.mjs';
+import { box, openSheet, servedSiteAndBrowser } from './site.mjs';
 import { readTable } from './tables.mjs';
 
-let browser;
-let site;
-before(async () => {
-  site = await serveSite();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const fixture = servedSiteAndBrowser();
 
 async function withSheet(body) {
-  const context = await browser.newContext();
+  const context = await fixture.browser.newContext();
   try {
-    const { page, log } = await openSheet(context, site.url);
+    const { page, log } = await openSheet(context, fixture.site.url);
     await body(page);
     assert.deepEqual(log.errors, []);
   } finally {
@@ -61,8 +51,8 @@ describe('accessible names', () => {
   let context;
   let page;
   before(async () => {
-    context = await browser.newContext();
-    ({ page } = await openSheet(context, site.url));
+    context = await fixture.browser.newContext();
+    ({ page } = await openSheet(context, fixture.site.url));
   });
   after(() => context?.close());
 

@@ -8,22 +8,13 @@ import assert from 'node:assert/strict';
 import { stat } from 'node:fs/promises';
 import path from 'node:path';
 import process from 'node:process';
-import { after, before, describe, test } from 'node:test';
+import { after, describe, test } from 'node:test';
 
-import { hangLimit, launchChromium } from './chromium.mjs';
+import { hangLimit } from './chromium.mjs';
 import { replay } from './sheet.mjs';
-import { box, openSheet, serveSite } from './site.mjs';
+import { box, openSheet, servedSiteAndBrowser } from './site.mjs';
 
-let browser;
-let site;
-before(async () => {
-  site = await serveSite();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const fixture = servedSiteAndBrowser();
 
 describe('the files of the page', () => {
   const files = [
@@ -41,7 +32,7 @@ describe('the files of the page', () => {
     test(name, async () => {
       const built = await stat(path.join(process.env.KORVANE_WEB_SITE_DIR, file));
       assert.ok(built.size > 0, `${file} is empty`);
-      const response = await fetch(new URL(file, site.url), { method: 'HEAD' });
+      const response = await fetch(new URL(file, fixture.site.url), { method: 'HEAD' });
       assert.equal(response.status, 200);
       assert.equal(response.headers.get('content-type'), type);
     });
@@ -49,9 +40,9 @@ describe('the files of the page', () => {
 });
 
 test('the first load says nothing on the console and asks nothing of another address', async () => {
-  const context = await browser.newContext();
+  const context = await fixture.browser.newContext();
   try {
-    const { page, log } = await openSheet(context, site.url);
+    const { page, log } = await openSheet(context, fixture.site.url);
     // The service worker's install fetches every file too: wait until it is active.
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
     assert.equal(await page.title(), 'KORVANE');
@@ -60,7 +51,7 @@ test('the first load says nothing on the console and asks nothing of another add
     );
     assert.equal(marks, 1);
     assert.deepEqual(log.errors, []);
-    const origin = new URL(site.url).origin;
+    const origin = new URL(fixture.site.url).origin;
     const elsewhere = log.requests.filter((url) => new URL(url).origin !== origin);
     assert.deepEqual(elsewhere, []);
     const engine = log.requests.some((url) => url.endsWith('/korvane-engine.wasm'));
@@ -72,7 +63,7 @@ test('the first load says nothing on the console and asks nothing of another add
 
 describe('the menu bar', () => {
   test('PRINT opens the browser\'s printing, once a click', async () => {
-    const context = await browser.newContext();
+    const context = await fixture.browser.newContext();
     try {
       await context.addInitScript(() => {
         window.printCalls = 0;
@@ -80,7 +71,7 @@ describe('the menu bar', () => {
           window.printCalls += 1;
         };
       });
-      const { page, log } = await openSheet(context, site.url);
+      const { page, log } = await openSheet(context, fixture.site.url);
       const print = page.getByRole('menuitem', { name: 'PRINT', exact: true });
       assert.equal(await print.getAttribute('id'), 'PRINT');
       await print.click();
@@ -92,9 +83,9 @@ describe('the menu bar', () => {
   });
 
   test('ABOUT writes the about lines, DONE closes them, the sheet takes keys', async () => {
-    const context = await browser.newContext();
+    const context = await fixture.browser.newContext();
     try {
-      const { page, log } = await openSheet(context, site.url);
+      const { page, log } = await openSheet(context, fixture.site.url);
       const about = page.getByRole('menuitem', { name: 'ABOUT', exact: true });
       assert.equal(await about.getAttribute('id'), 'about');
       await about.click();

@@ -10,21 +10,11 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { writeFile } from 'node:fs/promises';
 import process from 'node:process';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launchChromium } from './chromium.mjs';
-import { box, openSheet, serveSite } from './site.mjs';
+import { box, openSheet, servedSiteAndBrowser } from './site.mjs';
 
-let browser;
-let site;
-before(async () => {
-  site = await serveSite();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const fixture = servedSiteAndBrowser();
 
 function run(program, args) {
   const done = spawnSync(program, args, { encoding: 'utf8', timeout: 300_000 });
@@ -33,9 +23,9 @@ function run(program, args) {
 }
 
 test('the printed page passes the printed-page checks', async () => {
-  const context = await browser.newContext({ deviceScaleFactor: 1 });
+  const context = await fixture.browser.newContext({ deviceScaleFactor: 1 });
   try {
-    const { page, log } = await openSheet(context, site.url);
+    const { page, log } = await openSheet(context, fixture.site.url);
     const window = page.locator('#Form1');
     const shot = () => window.screenshot({ animations: 'disabled', caret: 'hide' });
     // The pictures and the PDF stay in the test's folder for a look after a failure.

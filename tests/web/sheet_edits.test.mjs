@@ -4,11 +4,9 @@
 // native replayer's sheet holds after the same steps. The engine is the same code
 // compiled twice; a difference is a fault of the page's bindings or of the build.
 
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { launchChromium } from './chromium.mjs';
-import { openSheet } from './site.mjs';
-import { serveSite } from './site.mjs';
+import { openSheet, servedSiteAndBrowser } from './site.mjs';
 import { runActions, typedLengthLimit } from './steps.mjs';
 
 const type = (id, keys) => ({ type: id, keys });
@@ -68,16 +66,7 @@ const hugePastes = [
       append('Text5(0)', '12')]],
 ];
 
-let browser;
-let site;
-before(async () => {
-  site = await serveSite();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const fixture = servedSiteAndBrowser();
 
 for (const [table, rows] of [
   ['edits and clicks', edits],
@@ -87,12 +76,12 @@ for (const [table, rows] of [
   describe(table, () => {
     for (const [name, actions] of rows) {
       test(name, async () => {
-        const context = await browser.newContext();
+        const context = await fixture.browser.newContext();
         try {
           await context.grantPermissions(['clipboard-read', 'clipboard-write'], {
-            origin: site.url,
+            origin: fixture.site.url,
           });
-          const { page } = await openSheet(context, site.url);
+          const { page } = await openSheet(context, fixture.site.url);
           await runActions(page, actions);
         } finally {
           await context.close();

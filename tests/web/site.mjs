@@ -4,15 +4,31 @@
 // asked for.
 
 import process from 'node:process';
+import { after, before } from 'node:test';
 
 import { serve } from '../../web/serve.mjs';
-import { hangLimit } from './chromium.mjs';
+import { hangLimit, launchChromium } from './chromium.mjs';
 
 export async function serveSite(root = process.env.KORVANE_WEB_SITE_DIR) {
   if (!root) {
     throw new Error('KORVANE_WEB_SITE_DIR names no built page: run through ctest');
   }
   return serve({ root });
+}
+
+// The built page served, and a browser started, once for the tests of one file, both
+// ended after them: fixture.site and fixture.browser.
+export function servedSiteAndBrowser() {
+  const fixture = {};
+  before(async () => {
+    fixture.site = await serveSite();
+    fixture.browser = await launchChromium();
+  });
+  after(async () => {
+    await fixture.browser?.close();
+    await fixture.site?.close();
+  });
+  return fixture;
 }
 
 export const readyCondition = () => document.documentElement.dataset.ready === 'true';
