@@ -28,6 +28,7 @@ import process from 'node:process';
 import { gzipSync } from 'node:zlib';
 
 import { hangLimit, launchChromium } from '../tests/web/chromium.mjs';
+import { waitUntilInteractive } from '../tests/web/site.mjs';
 import { serve } from '../web/serve.mjs';
 
 const pageFiles = [
@@ -60,7 +61,6 @@ function summary(values) {
   return { median, p90: at(0.9), min: sorted[0], max: sorted.at(-1) };
 }
 
-const readyCondition = () => document.documentElement.dataset.ready === 'true';
 const interactiveAt = () =>
   performance.getEntriesByName('korvane-interactive', 'mark')[0]?.startTime;
 
@@ -79,7 +79,7 @@ async function freshLoads(browser, url, loads) {
     const context = await browser.newContext();
     const page = await context.newPage();
     await page.goto(url);
-    await page.waitForFunction(readyCondition, null, { timeout: hangLimit });
+    await waitUntilInteractive(page);
     times.push(await page.evaluate(interactiveAt));
     await context.close();
   }
@@ -90,14 +90,14 @@ async function reloads(browser, url, loads) {
   const context = await browser.newContext();
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForFunction(readyCondition, null, { timeout: hangLimit });
+  await waitUntilInteractive(page);
   await page.waitForFunction(() => navigator.serviceWorker?.controller != null, null, {
     timeout: hangLimit,
   });
   const times = [];
   for (let load = 0; load < loads; ++load) {
     await page.reload();
-    await page.waitForFunction(readyCondition, null, { timeout: hangLimit });
+    await waitUntilInteractive(page);
     times.push(await page.evaluate(interactiveAt));
   }
   await context.close();
@@ -111,7 +111,7 @@ async function keystrokes(browser, url, measured) {
   const context = await browser.newContext();
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForFunction(readyCondition, null, { timeout: hangLimit });
+  await waitUntilInteractive(page);
   await page.evaluate(() => {
     const typed = document.getElementById('Text1(0)');
     const refilled = document.getElementById('Text1(1)');

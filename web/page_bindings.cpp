@@ -13,7 +13,9 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -73,24 +75,41 @@ Page& page()
     return *the_page;
 }
 
-bool is_slot(int slot)
-{
-    return slot >= 0 && slot < web::slot_count;
-}
+// What a slot names: a cell, an input or a button; nothing outside the slots.
+using Control = std::variant<sheet::CellAt, Input, Button>;
 
-const std::string& slot_text(int slot)
+std::optional<Control> control_at(int slot)
 {
-    const sheet::ClubSheet& sheet = page().sheet;
+    if (slot < 0 || slot >= web::slot_count) {
+        return std::nullopt;
+    }
     if (slot < web::first_input_slot) {
-        return sheet.text(sheet::all_columns[static_cast<std::size_t>(slot / sheet::row_count)],
-                          slot % sheet::row_count);
+        return sheet::CellAt{sheet::all_columns[static_cast<std::size_t>(slot / sheet::row_count)],
+                             slot % sheet::row_count};
     }
     if (slot < web::first_button_slot) {
-        return sheet.text(
-            sheet::all_inputs[static_cast<std::size_t>(slot - web::first_input_slot)]);
+        return sheet::all_inputs[static_cast<std::size_t>(slot - web::first_input_slot)];
     }
-    return sheet.caption(
-        sheet::all_buttons[static_cast<std::size_t>(slot - web::first_button_slot)]);
+    return sheet::all_buttons[static_cast<std::size_t>(slot - web::first_button_slot)];
+}
+
+const std::string& control_text(const sheet::ClubSheet& sheet, const Control& control)
+{
+    if (const auto* cell = std::get_if<sheet::CellAt>(&control)) {
+        return sheet.text(cell->column, cell->row);
+    }
+    if (const auto* input = std::get_if<Input>(&control)) {
+        return sheet.text(*input);
+    }
+    return sheet.caption(std::get<Button>(control));
+}
+
+// The slot's text as the sheet holds it now; the empty text for no slot.
+const std::string& slot_text(int slot)
+{
+    static const std::string none;
+    const std::optional<Control> control = control_at(slot);
+    return control ? control_text(page().sheet, *control) : none;
 }
 
 }  // namespace
@@ -126,26 +145,24 @@ EMSCRIPTEN_KEEPALIVE char* korvane_text_buffer(std::size_t length)
 EMSCRIPTEN_KEEPALIVE void korvane_edit(int slot, std::size_t length)
 {
     Page& the_page = page();
-    if (!is_slot(slot) || slot >= web::first_button_slot || length > the_page.incoming.size()) {
+    const std::optional<Control> control = control_at(slot);
+    if (!control || length > the_page.incoming.size()) {
         return;
     }
     const std::string_view text(the_page.incoming.data(), length);
-    if (slot < web::first_input_slot) {
-        the_page.sheet.set_text(
-            sheet::all_columns[static_cast<std::size_t>(slot / sheet::row_count)],
-            slot % sheet::row_count, text);
-    } else {
-        the_page.sheet.set_text(
-            sheet::all_inputs[static_cast<std::size_t>(slot - web::first_input_slot)], text);
+    if (const auto* cell = std::get_if<sheet::CellAt>(&*control)) {
+        the_page.sheet.set_text(cell->column, cell->row, text);
+    } else if (const auto* input = std::get_if<Input>(&*control)) {
+        the_page.sheet.set_text(*input, text);
     }
 }
 
 // A click on the button of this slot.
 EMSCRIPTEN_KEEPALIVE void korvane_press(int slot)
 {
-    if (slot >= web::first_button_slot && slot < web::slot_count) {
-        sheet::press(page().sheet,
-                     sheet::all_buttons[static_cast<std::size_t>(slot - web::first_button_slot)]);
+    const std::optional<Control> control = control_at(slot);
+    if (const auto* button = control ? std::get_if<Button>(&*control) : nullptr) {
+        sheet::press(page().sheet, *button);
     }
 }
 
@@ -171,12 +188,12 @@ EMSCRIPTEN_KEEPALIVE void korvane_forget_changes()
 // A slot's text as the sheet holds it now.
 EMSCRIPTEN_KEEPALIVE const char* korvane_text(int slot)
 {
-    return is_slot(slot) ? slot_text(slot).data() : "";
+    return slot_text(slot).data();
 }
 
 EMSCRIPTEN_KEEPALIVE std::size_t korvane_text_length(int slot)
 {
-    return is_slot(slot) ? slot_text(slot).size() : 0;
+    return slot_text(slot).size();
 }
 
 }  // extern "C"
