@@ -36,6 +36,11 @@ QFont general_face()
     if (!QFontDatabase::hasFamily(face.family())) {
         face.setFamilies({general_stand_in});
     }
+    // Hinted as Debian's font configuration hints by default (slight: only vertically),
+    // so that a caption is as wide as on Linux: glyphs whose widths are rounded to whole
+    // pixels at the layout's small sizes lengthen the longest captions past their
+    // buttons. Every font the windows make starts from this one.
+    face.setHintingPreference(QFont::PreferVerticalHinting);
     return face;
 }
 
