@@ -29,7 +29,7 @@
 # make deps-windows   installs what the Windows build needs (mingw-w64, the host's Qt
 #                     tools, GoogleTest's sources)
 # make qt-windows     builds Qt for Windows into the user's cache, once
-#                     (scripts/build-qt-windows)
+#                     (scripts/build-qt-windows); configure-windows needs it done
 # make configure-windows  configures the Windows cross build in build-windows/
 #                     (mingw-w64, Release, with the tests, without the benchmarks)
 # make compile-windows    builds the program, its printing module and every test for
@@ -234,7 +234,16 @@ deps-windows:
 qt-windows: deps-windows
 	scripts/build-qt-windows
 
-configure-windows: qt-windows
+# Qt for Windows takes the better part of an hour to build: configure-windows does not
+# start that build itself, and says so when it finds no Qt for Windows (the stamp of a
+# finished make qt-windows, or KORVANE_QT_WINDOWS_PREFIX naming another).
+QT_WINDOWS_STAMP = $(wildcard $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/korvane/qt-*-windows-x86_64/korvane-qt-build.stamp)
+
+configure-windows: deps-windows
+	@if [ -z "$$KORVANE_QT_WINDOWS_PREFIX" ] && [ -z "$(QT_WINDOWS_STAMP)" ]; then \
+		echo "No Qt for Windows is built yet: run make qt-windows first (about an hour)" >&2; \
+		exit 1; \
+	fi
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja \
 		-DCMAKE_TOOLCHAIN_FILE=cmake/windows/mingw-w64-x86_64.cmake \
 		-DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=ON -DKORVANE_BENCH=OFF
