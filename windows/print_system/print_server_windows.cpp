@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QtPrintSupport/private/qprintengine_win_p.h>
+
+#include <windows.h>
 
 #include <memory>
 #include <optional>
@@ -36,6 +39,26 @@ template <typename Use> bool under_lease(const WindowPicture& window, Use&& use)
 bool lease_wanted_back(const WindowPicture& window)
 {
     return window.lease != nullptr && window.lease->wanted_back();
+}
+
+// Withdraws the document the printer has started at the spooler, so that ending the
+// painter afterwards prints nothing. The toolkit's own abort() does nothing on Windows
+// (its Windows print engine, as of 6.4, only answers false), so the spooler is told
+// through the printer's device context itself; ending the painter then only finds the
+// document gone.
+void withdraw(QPrinter& printer)
+{
+    if (printer.abort()) {
+        return;
+    }
+    auto* engine = dynamic_cast<QWin32PrintEngine*>(printer.printEngine());
+    if (engine == nullptr) {
+        return;
+    }
+    if (const HDC device = engine->getDC()) {
+        AbortDoc(device);
+        engine->releaseDC(device);
+    }
 }
 
 class SpoolerJob {
@@ -132,7 +155,7 @@ SendOutcome SpoolerJob::run()
     print_hold("drawn", [&] { return lease_wanted_back(window); });
     if (!drawn || stopped()) {
         // Nobody waits for this job any more: it must not print half-way or late.
-        printer_->abort();
+        withdraw(*printer_);
         painter.end();
         return drawn ? timed_out()
                      : SendOutcome{SendOutcome::Kind::failed,
