@@ -78,7 +78,7 @@ set(release_folder ${release_stage}/${release_name})
 set(release_zip ${CMAKE_BINARY_DIR}/${release_name}-windows-x86_64.zip)
 set(release_setup ${CMAKE_BINARY_DIR}/${release_name}-setup.exe)
 # makensis runs in the folder (-NOCD), so that the installer's file list names the
-# files as they lie in it.
+# files as they lie in it; a warning of it fails the build (-WX).
 add_custom_target(windows_release
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${release_stage} ${release_zip} ${release_setup}
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${release_folder} --strip
@@ -87,7 +87,7 @@ add_custom_target(windows_release
   COMMAND ${CMAKE_COMMAND} -DFOLDER=${release_folder} -DOUTPUT=${release_stage}/files.nsh
           -P ${PROJECT_SOURCE_DIR}/packaging/windows/nsis_files.cmake
   COMMAND ${CMAKE_COMMAND} -E chdir ${release_folder}
-          ${MAKENSIS} -V2 -NOCD -DVERSION=${PROJECT_VERSION}
+          ${MAKENSIS} -V2 -WX -NOCD -DVERSION=${PROJECT_VERSION}
           -DVERSION_MAJOR=${PROJECT_VERSION_MAJOR} -DVERSION_MINOR=${PROJECT_VERSION_MINOR}
           -DVERSION_PATCH=${PROJECT_VERSION_PATCH} -DPUBLISHER=${KORVANE_PUBLISHER}
           -DFILES=${release_stage}/files.nsh -DICON=${CMAKE_BINARY_DIR}/data/icons/korvane.ico
