@@ -113,8 +113,9 @@ for expected in "${expected_values[@]}"; do
   [ "$seen" = "${expected#*=}" ] || fail "$name in the installed programs list is '$seen', not '${expected#*=}'"
 done
 estimated=$(registered EstimatedSize)
-[[ $estimated =~ ^REG_DWORD\ 0x[0-9a-f]+$ ]] && [ $((${estimated#REG_DWORD })) -gt 1024 ] ||
+if ! [[ $estimated =~ ^REG_DWORD\ 0x[0-9a-f]+$ ]] || [ $((${estimated#REG_DWORD })) -le 1024 ]; then
   fail "EstimatedSize in the installed programs list is '$estimated', not a size in KiB above 1 MiB"
+fi
 
 # The files a start needs, and the licences; everything installed is listed for the
 # check after the uninstall.

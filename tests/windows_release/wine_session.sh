@@ -20,6 +20,8 @@ WINE64=${WINE64:-/usr/lib/wine/wine64}
 WINESERVER=${WINESERVER:-$(dirname "$WINE64")/wineserver}
 wine_session_boot_timeout=300
 wine_session_idle_timeout=120
+# Non-empty once the X server answers: a test takes a picture of the screen on failure.
+# shellcheck disable=SC2034  # read by the tests that source this file
 wine_session_display_ready=
 
 _wine_session_say() {
@@ -38,6 +40,7 @@ wine_session_start() {
     return 1
   fi
   x_server_start "$run" 15 || return 1
+  # shellcheck disable=SC2034  # read by the tests that source this file
   wine_session_display_ready=yes
   export WINEPREFIX=$run/prefix WINEARCH=win64 WINEDEBUG=-all
   unset WINEPATH WINEDLLPATH WINELOADER QT_PLUGIN_PATH QT_QPA_PLATFORM QT_QPA_PLATFORM_PLUGIN_PATH
@@ -102,7 +105,7 @@ wine_session_folder() {
 # them WM_CLOSE), and waits up to TIMEOUT seconds for the program to end. Returns 1 when
 # it did not end, else the program's own status.
 wine_session_close() {
-  local pid=$1 exe=$2 timeout=$3 deadline=$(($SECONDS + $3))
+  local pid=$1 exe=$2 timeout=$3 deadline=$((SECONDS + $3))
   wine_session_run taskkill /im "$exe" >/dev/null 2>&1
   while kill -0 "$pid" 2>/dev/null; do
     if [ $SECONDS -ge "$deadline" ]; then
