@@ -15,12 +15,13 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport)
 
 # The Qt libraries that the program and printing.dll link, and the plugins the program
 # loads (under Wine, WINEDEBUG=+loaddll lists every DLL loaded at start and at PRINT:
-# of Qt's plugins only these). Qt looks for plugins also in the folders named after
-# their kind beside the program, so none needs a qt.conf.
+# of Qt's plugins only these). The plugins lie in folders named after their kind beside
+# the program, where qt.conf tells Qt to look for them and nowhere else.
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport
         RUNTIME DESTINATION .)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin LIBRARY DESTINATION platforms)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin LIBRARY DESTINATION styles)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/qt.conf DESTINATION .)
 
 # The compiler's runtime, which the program, printing.dll and Qt link as DLLs: the
 # toolchain's own copies, as its compiler names them.
