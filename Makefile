@@ -35,6 +35,15 @@
 # make bench-web      builds the web edition and measures it in headless Chromium: its
 #                     size, a load until the sheet is interactive, a keystroke to the
 #                     screen
+# make deps-windows   installs what the Windows build needs (mingw-w64, the host's Qt
+#                     tools, GoogleTest's sources)
+# make qt-windows     builds Qt for Windows into the user's cache, once
+#                     (scripts/build-qt-windows)
+# make configure-windows  configures the Windows cross build in build-windows/
+#                     (mingw-w64, Release, with the tests, without the benchmarks)
+# make compile-windows    builds the program, its printing module and every test for
+#                     Windows in build-windows/ (bin/ holds the programs, printing.dll
+#                     and the fonts folder)
 BUILD_DIR ?= build
 WASM_DIR ?= build-wasm
 # The web edition's static folder: the page, its script and style, the engine in
@@ -221,24 +230,35 @@ bench-web: web deps-test
 	cd $(WEB_BENCH_MODULES) && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
 	node bench/web.mjs $(WEB_DIR) $(WEB_BENCH_MODULES)/node_modules
 
-# The Windows release, cross-built with mingw-w64 against Qt for Windows
-# (scripts/build-qt-windows, which builds nothing when its cache is up to date).
+# The Windows edition, cross-built with mingw-w64 against the Qt for Windows that
+# scripts/build-qt-windows builds from Debian's own Qt source (an hour, once; the build
+# finds it in the user's cache). The toolchain file says where everything comes from.
 WINDOWS_DIR ?= build-windows
 
-.PHONY: deps-windows qt-windows windows check-windows-release clean-windows
+.PHONY: deps-windows qt-windows configure-windows compile-windows windows \
+	check-windows-release clean-windows
 
 deps-windows:
 	./scripts/install-deps windows
 
 qt-windows: deps-windows
-	./scripts/build-qt-windows
+	scripts/build-qt-windows
 
-# One build directory with the Windows tests, as make run and make test share build/:
-# make windows leaves the tests out of it, and builds only what the release holds.
-windows: qt-windows
-	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+configure-windows: qt-windows
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja \
 		-DCMAKE_TOOLCHAIN_FILE=cmake/windows/mingw-w64-x86_64.cmake \
-		-DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF
+		-DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=ON -DKORVANE_BENCH=OFF
+
+compile-windows: configure-windows
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+# The same build directory as configure-windows, as make run and make test share
+# build/: make windows leaves the tests out of it, and builds only what the release
+# holds.
+windows: qt-windows
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/windows/mingw-w64-x86_64.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF
 	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target windows_release
 
 # The project's version, as CMakeLists.txt's project() names it.
