@@ -67,6 +67,20 @@ string(REGEX REPLACE "^# SPDX-License-Identifier:[^\n]*\n" "" licences_readme "$
 file(WRITE ${licence_dir}/README.txt "${licences_readme}")
 install(DIRECTORY ${licence_dir}/ DESTINATION licences PATTERN "*.in" EXCLUDE)
 
+# `cmake --install --strip` strips the program and printing.dll; the DLLs brought along
+# come with their symbol tables and debug sections (Debian's libstdc++-6.dll is 23 MB of
+# which 21 are those), which the release has no use for. After every other rule: the
+# top-level rules run after those of the directories added before them.
+install(CODE "set(korvane_strip \"${CMAKE_STRIP}\")")
+install(CODE [[
+  if(CMAKE_INSTALL_DO_STRIP)
+    file(GLOB_RECURSE korvane_dlls "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/*.dll")
+    foreach(dll IN LISTS korvane_dlls)
+      execute_process(COMMAND ${korvane_strip} --strip-unneeded ${dll} COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()
+]])
+
 # The zip and the installer, from a fresh install of the built program into a folder
 # of the build tree.
 find_program(MAKENSIS makensis)
