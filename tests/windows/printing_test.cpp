@@ -12,6 +12,7 @@
 #include "printing.h"
 #include "twip_scale.h"
 
+#include <QDir>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrintDialog>
@@ -292,7 +293,9 @@ void PrintingTest::without_the_printing_module_print_says_why()
     QVERIFY2(message->text().startsWith(QStringLiteral(
                  "The sheet was not printed: the printing module could not be loaded: ")),
              qPrintable(message->text()));
-    QVERIFY2(message->text().contains(missing), qPrintable(message->text()));
+    // The loader names the file as the system writes paths.
+    QVERIFY2(message->text().contains(QDir::toNativeSeparators(missing)),
+             qPrintable(message->text()));
     QVERIFY(print->isEnabled());
     QVERIFY(!window.print_busy());
     message->accept();
