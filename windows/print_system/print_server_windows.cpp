@@ -6,11 +6,13 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QtGlobal>
 #include <QtPrintSupport/private/qprintengine_win_p.h>
 
 #include <windows.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace windows {
@@ -59,6 +61,37 @@ void withdraw(QPrinter& printer)
         AbortDoc(device);
         engine->releaseDC(device);
     }
+}
+
+// The toolkit's Windows print engine ends a document with EndPage and EndDoc and answers
+// true whatever they return: a spooler that did not take the document only shows as the
+// engine's warning. So the warnings of the thread ending a painter are watched, and a
+// document whose ending drew one counts as not printed. The handler is installed once
+// and passes every message on to the one before it; it stays, as the module does.
+thread_local bool* end_failure_seen = nullptr;
+QtMessageHandler earlier_handler = nullptr;
+
+void watch_end_warnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (end_failure_seen != nullptr &&
+        message.startsWith(QLatin1String("QWin32PrintEngine::end: End"))) {
+        *end_failure_seen = true;
+    }
+    if (earlier_handler != nullptr) {
+        earlier_handler(type, context, message);
+    }
+}
+
+// True when the spooler refused the end of the page or of the document.
+bool end_painter_watched(QPainter& painter)
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { earlier_handler = qInstallMessageHandler(watch_end_warnings); });
+    bool failure_seen = false;
+    end_failure_seen = &failure_seen;
+    const bool ended = painter.end();
+    end_failure_seen = nullptr;
+    return ended && !failure_seen;
 }
 
 class SpoolerJob {
@@ -163,7 +196,7 @@ SendOutcome SpoolerJob::run()
         if (given_up) {
             withdraw(*printer_);
         }
-        ended = painter.end();
+        ended = end_painter_watched(painter);
     });
     if (!drawn) {
         // Nothing was drawn, so ending replays nothing of the toolkit's.
@@ -174,7 +207,8 @@ SendOutcome SpoolerJob::run()
     if (given_up) {
         return timed_out();
     }
-    // The spooler took the whole document only if the ending succeeded.
+    // The spooler took the whole document only if the ending succeeded, EndPage and EndDoc
+    // among it.
     if (!ended || printer_->printerState() == QPrinter::Error) {
         return failed(QStringLiteral("reported an error while taking the job."));
     }
