@@ -13,6 +13,15 @@
 # make bench-windows  builds optimised and times start-up, a keystroke, PRINT and huge
 #                     pastes (Xvfb)
 # make package        builds the Debian package, build-package/korvane_VERSION_ARCH.deb
+# make windows        installs what is missing, builds Qt for Windows once (a cache in
+#                     ~/.cache/korvane, the better part of an hour), cross-builds the
+#                     program for Windows without the tests (build-windows/, Release) and
+#                     writes build-windows/korvane-VERSION-windows-x86_64.zip and the
+#                     installer build-windows/korvane-VERSION-setup.exe
+# make check-windows-release  builds those (make windows) and tests both under Wine on
+#                     a private Xvfb: the installer installs, the installed program
+#                     starts and closes, the uninstaller leaves nothing behind; the
+#                     unpacked zip starts with only its own DLLs
 # make check-package  builds the package, installs it, starts the installed program
 #                     under Xvfb, prints one page from it on a private print queue (as
 #                     root) and removes the package again (needs root or sudo)
@@ -211,3 +220,36 @@ bench-web: web deps-test
 	cp tests/web/package.json tests/web/package-lock.json $(WEB_BENCH_MODULES)/
 	cd $(WEB_BENCH_MODULES) && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
 	node bench/web.mjs $(WEB_DIR) $(WEB_BENCH_MODULES)/node_modules
+
+# The Windows release, cross-built with mingw-w64 against Qt for Windows
+# (scripts/build-qt-windows, which builds nothing when its cache is up to date).
+WINDOWS_DIR ?= build-windows
+
+.PHONY: deps-windows qt-windows windows check-windows-release clean-windows
+
+deps-windows:
+	./scripts/install-deps windows
+
+qt-windows: deps-windows
+	./scripts/build-qt-windows
+
+# One build directory with the Windows tests, as make run and make test share build/:
+# make windows leaves the tests out of it, and builds only what the release holds.
+windows: qt-windows
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/windows/mingw-w64-x86_64.cmake \
+		-DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target windows_release
+
+# The project's version, as CMakeLists.txt's project() names it.
+WINDOWS_VERSION = $(shell grep -m1 -o 'korvane VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
+
+check-windows-release: windows
+	./scripts/install-deps check-windows
+	tests/windows_release/installer_test.sh $(WINDOWS_DIR)/korvane-$(WINDOWS_VERSION)-setup.exe
+	tests/windows_release/zip_test.sh \
+		$(WINDOWS_DIR)/korvane-$(WINDOWS_VERSION)-windows-x86_64.zip
+
+clean: clean-windows
+clean-windows:
+	rm -rf $(WINDOWS_DIR)

@@ -6,7 +6,7 @@
 # builds it from a Release build of its own.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvane)
-set(CPACK_PACKAGE_VENDOR Arnvedt)
+set(CPACK_PACKAGE_VENDOR ${KORVANE_PUBLISHER})
 set(CPACK_PACKAGE_CONTACT "Korvane maintainers <korvane@example.com>")
 set(CPACK_PACKAGE_HOMEPAGE_URL https://example.com/korvane/)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "build sheet for a matched set of irons and wedges")
