@@ -25,7 +25,7 @@ foreach(runtime_dll libstdc++-6.dll libwinpthread-1.dll)
   cmake_path(NORMAL_PATH runtime_dll_dir)
   list(APPEND wine_path ${runtime_dll_dir})
 endforeach()
-list(JOIN wine_path "\;" KORVANE_WINE_PATH)
+list(JOIN wine_path ";" KORVANE_WINE_PATH)
 
 set(KORVANE_RUN_UNDER_WINE ${CMAKE_BINARY_DIR}/run_under_wine)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/run_under_wine.in ${KORVANE_RUN_UNDER_WINE} @ONLY
@@ -36,19 +36,25 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${KORVANE_RUN_UNDER_WINE})
 # Every test of the calling directory waits for the Wine prefix and runs before it is
 # stopped. Call it after the directory's last add_test(); the first call also adds the
 # two tests that make and stop the prefix: parallel tests would otherwise race to make
-# it, and a Wine server left running would hold the build tree.
+# it, and a Wine server left running would hold the build tree. No test sees the
+# developer's display: Wine would open its desktop there, for the prefix's every
+# program, even those on the offscreen platform. A test that wants a display brings
+# its own.
 function(korvane_wine_fixture)
   get_property(tests DIRECTORY PROPERTY TESTS)
   get_property(fixture_added GLOBAL PROPERTY korvane_wine_fixture_added)
   if(NOT fixture_added)
     set_property(GLOBAL PROPERTY korvane_wine_fixture_added TRUE)
     add_test(NAME wine.make_prefix COMMAND ${KORVANE_RUN_UNDER_WINE} --make-prefix)
-    set_tests_properties(wine.make_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+    set_tests_properties(wine.make_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300
+      ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
     add_test(NAME wine.stop COMMAND ${KORVANE_RUN_UNDER_WINE} --stop)
     set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
   endif()
   if(tests)
     set_property(TEST ${tests} APPEND PROPERTY FIXTURES_REQUIRED wine)
+    set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+      DISPLAY=unset: WAYLAND_DISPLAY=unset:)
   endif()
 endfunction()
 
