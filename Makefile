@@ -41,6 +41,15 @@
 # make bench-web      builds the web edition and measures it in headless Chromium: its
 #                     size, a load until the sheet is interactive, a keystroke to the
 #                     screen
+# make deps-windows   installs what the Windows build needs (mingw-w64, the host's Qt
+#                     tools, GoogleTest's sources)
+# make qt-windows     builds Qt for Windows into the user's cache, once
+#                     (scripts/build-qt-windows)
+# make configure-windows  configures the Windows cross build in build-windows/
+#                     (mingw-w64, Release, with the tests, without the benchmarks)
+# make compile-windows    builds the program, its printing module and every test for
+#                     Windows in build-windows/ (bin/ holds the programs, printing.dll
+#                     and the fonts folder)
 BUILD_DIR ?= build
 WASM_DIR ?= build-wasm
 # The web edition's static folder: the page, its script and style, the engine in
@@ -232,13 +241,22 @@ bench-web: web deps-test
 WINDOWS_DIR ?= build-windows
 
 .PHONY: deps-windows qt-windows windows check-windows-release windows-release-tests \
-	check-windows clean-windows
+	check-windows configure-windows compile-windows clean-windows
 
 deps-windows:
 	./scripts/install-deps windows
 
 qt-windows: deps-windows
 	./scripts/build-qt-windows
+
+# The Windows build with its tests, in the same build directory.
+configure-windows: qt-windows
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/windows/mingw-w64-x86_64.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=ON -DKORVANE_BENCH=OFF
+
+compile-windows: configure-windows
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
 # One build directory with the Windows tests, as make run and make test share build/:
 # make windows leaves the tests out of it, and builds only what the release holds.

@@ -5,7 +5,7 @@
 #include "application_look.h"
 #include "bindings.h"
 #include "club_sheet.h"
-#include "display_session.h"
+#include "display/display_session.h"
 #include "main_window.h"
 
 #include <QApplication>

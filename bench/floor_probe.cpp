@@ -7,9 +7,9 @@
 // loading it at start-up is part of what the program adds, not of the floor.
 
 #include "application_look.h"
+#include "display/x11_session.h"
 #include "first_paint.h"
 #include "twip_scale.h"
-#include "x11_session.h"
 
 #include <QApplication>
 #include <QMainWindow>

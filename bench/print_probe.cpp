@@ -17,10 +17,10 @@
 #include "application_look.h"
 #include "bindings.h"
 #include "club_sheet.h"
+#include "display/x11_session.h"
 #include "main_window.h"
 #include "printing.h"
 #include "window_probe.h"
-#include "x11_session.h"
 
 #include <QApplication>
 #include <QMenuBar>

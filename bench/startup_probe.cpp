@@ -7,9 +7,9 @@
 #include "application_look.h"
 #include "bindings.h"
 #include "club_sheet.h"
+#include "display/x11_session.h"
 #include "first_paint.h"
 #include "main_window.h"
-#include "x11_session.h"
 
 #include <QApplication>
 

@@ -8,7 +8,7 @@
 // samples.
 
 #include "application_look.h"
-#include "x11_session.h"
+#include "display/x11_session.h"
 
 #include <QApplication>
 #include <QCoreApplication>

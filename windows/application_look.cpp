@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application_look.h"
 
+#include "fonts/system_faces.h"
+
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -40,7 +41,8 @@ void apply_application_look()
         QApplication::setStyle(flat);
         QApplication::setPalette(flat->standardPalette());
     }
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    provide_stand_in_faces();
+    QFont font = general_face();
     font.setPointSizeF(default_point_size);
     QApplication::setFont(font);
 

@@ -6,8 +6,8 @@
 #include "bindings.h"
 #include "print_module.h"
 #include "sheet_box.h"
+#include "taskbar/taskbar_hint.h"
 #include "twip_scale.h"
-#include "x11_session.h"
 
 #include <QApplication>
 #include <QLabel>

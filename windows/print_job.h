@@ -2,7 +2,7 @@
 #pragma once
 
 // PRINT from the window's side. The window is recorded at the click (printing.h); the
-// print system is then asked on a thread of its own (print_server.h), so that a slow,
+// print system is then asked on a thread of its own (print_system/print_server.h), so that a slow,
 // hung or vanished print server never stops the window from taking edits and clicks.
 // The outcome comes back to the window's thread as a queued call:
 //
@@ -28,8 +28,8 @@
 // the first is still the user's, and a second page of the same sheet would only pile
 // up behind a hung server. The busy hook lets the window grey the command meanwhile.
 
-#include "print_server.h"
 #include "print_service.h"
+#include "print_system/print_server.h"
 #include "printing.h"
 
 #include <QObject>

@@ -11,11 +11,11 @@ namespace windows {
 
 QString print_module_path()
 {
-    // KORVANE_PRINT_MODULE_DIR: the private library directory as seen from the program's
-    // install directory (CMake computes it), e.g. ../lib/x86_64-linux-gnu/korvane.
+    // KORVANE_PRINT_MODULE: the module's file as seen from the program's install
+    // directory (CMake computes it, with the module's file name), e.g.
+    // ../lib/x86_64-linux-gnu/korvane/printing.so on Linux, ./printing.dll on Windows.
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                           QStringLiteral(KORVANE_PRINT_MODULE_DIR) +
-                           QStringLiteral("/printing.so"));
+                           QStringLiteral(KORVANE_PRINT_MODULE));
 }
 
 std::variant<std::unique_ptr<PrintService>, QString>

@@ -2,9 +2,10 @@
 #pragma once
 
 // Finding and loading the printing module (print_service.h) at the first PRINT. It is
-// installed in the package's private library directory and found relative to the
-// program's own directory; the build tree lays it out the same way, so that a program
-// or test run from the build tree loads the module built beside it. Loaded once and
+// installed in the package's private library directory on Linux, beside the program on
+// Windows, and found relative to the program's own directory; the build tree lays it
+// out the same way, so that a program or test run from the build tree loads the module
+// built beside it. Loaded once and
 // never unloaded: a sending thread may still be running its code when the window goes.
 
 #include "print_service.h"
@@ -18,8 +19,8 @@ class QWidget;
 
 namespace windows {
 
-// Where the program looks for the module: the private library directory, relative to
-// the directory of the running program.
+// Where the program looks for the module, relative to the directory of the running
+// program.
 [[nodiscard]] QString print_module_path();
 
 // Loads the module at `path` (once per path) and makes the window's PrintService, or

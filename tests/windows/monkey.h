@@ -5,6 +5,7 @@
 // seeded stream it draws them from, and the note of the event under way that a crash
 // leaves on the standard error.
 
+#include "crash_note.h"
 #include "window_fixture.h"
 
 #include <QContextMenuEvent>
@@ -13,57 +14,12 @@
 #include <QMessageBox>
 #include <QtTest>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
-
-// The event under way, for a crash: AddressSanitizer, UndefinedBehaviorSanitizer and a
-// fatal signal end the process before any comparison could report it. Written before
-// each event; read only by the signal handler.
-inline std::array<char, 1024> event_under_way{};
-
-inline constexpr std::array fatal_signals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-inline std::array<struct sigaction, fatal_signals.size()> earlier_handlers{};
-
-extern "C" inline void tell_event_under_way(int signal)
-{
-    [[maybe_unused]] const ssize_t written =
-        ::write(STDERR_FILENO, event_under_way.data(), std::strlen(event_under_way.data()));
-    // Then the handler that was there before, QtTest's, which names the test function.
-    for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
-        if (fatal_signals[i] == signal) {
-            ::sigaction(signal, &earlier_handlers[i], nullptr);
-        }
-    }
-    ::raise(signal);
-}
-
-class CrashNote {
-public:
-    CrashNote()
-    {
-        struct sigaction action {};
-        action.sa_handler = tell_event_under_way;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
-            ::sigaction(fatal_signals[i], &action, &earlier_handlers[i]);
-        }
-    }
-    ~CrashNote()
-    {
-        for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
-            ::sigaction(fatal_signals[i], &earlier_handlers[i], nullptr);
-        }
-    }
-    CrashNote(const CrashNote&) = delete;
-    CrashNote& operator=(const CrashNote&) = delete;
-};
 
 inline QString name_of(const QObject* object)
 {

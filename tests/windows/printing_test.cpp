@@ -7,10 +7,10 @@
 
 #include "window_fixture.h"
 
-#include "twip_scale.h"
-#include "print_server.h"
+#include "print_system/print_server.h"
 #include "printed_page.h"
 #include "printing.h"
+#include "twip_scale.h"
 
 #include <QMenuBar>
 #include <QPainter>
@@ -250,6 +250,10 @@ void PrintingTest::a_missing_server_is_named_as_its_user_set_it_data()
 
 void PrintingTest::a_missing_server_is_named_as_its_user_set_it()
 {
+    if constexpr (!KORVANE_PRINTS_THROUGH_CUPS) {
+        QSKIP("a print server named by CUPS_SERVER is the CUPS print system's; Windows prints "
+              "through its spooler");
+    }
     QFETCH(QByteArray, server);
     QFETCH(QString, named);
     const QByteArray test_list_server = qgetenv("CUPS_SERVER");

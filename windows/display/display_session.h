@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "x11_session.h"
-
+#include <memory>
 #include <string>
 
 namespace windows {
@@ -26,13 +25,16 @@ namespace windows {
 //
 // Keep the object until the application object exists: it holds the X11 probe's
 // connection open (DisplayProbe says why).
+//
+// That is the Linux desktop (display_session_linux.cpp). On Windows there is one display
+// system, the toolkit's Windows platform, and nothing to probe
+// (display_session_windows.cpp): the windows can always open.
 class DisplaySession {
 public:
-    enum class Platform { as_asked, x11, wayland };
-
     DisplaySession();
-
-    [[nodiscard]] Platform platform() const { return platform_; }
+    ~DisplaySession();
+    DisplaySession(const DisplaySession&) = delete;
+    DisplaySession& operator=(const DisplaySession&) = delete;
 
     // Empty when the windows can open; otherwise one line for the user that says why
     // they cannot.
@@ -42,8 +44,9 @@ public:
     void select_platform() const;
 
 private:
-    DisplayProbe x11_;
-    Platform platform_ = Platform::as_asked;
+    // What the platform's probes found, and what they hold open meanwhile.
+    struct Choice;
+    std::unique_ptr<Choice> choice_;
     std::string failure_;
 };
 

@@ -5,8 +5,6 @@
 
 #include <memory>
 
-class QWidget;
-
 namespace windows {
 
 // Whether the toolkit will find a display to open, asked before the application object
@@ -38,9 +36,5 @@ private:
     std::unique_ptr<Connection> connection_;
     DisplayAnswer answer_ = DisplayAnswer::available;
 };
-
-// Marks a window that is not shown yet as one the window manager keeps off the task bar
-// and the pager. Does nothing where the window is not an X11 window.
-void keep_off_taskbar(QWidget& window);
 
 }  // namespace windows

@@ -2,6 +2,7 @@
 #include "display_session.h"
 
 #include "wayland_probe.h"
+#include "x11_session.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QtGlobal>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -69,20 +71,29 @@ bool wayland_plugin_installed()
 
 }  // namespace
 
-DisplaySession::DisplaySession()
+struct DisplaySession::Choice {
+    enum class Platform { as_asked, x11, wayland };
+
+    DisplayProbe x11;
+    Platform platform = Platform::as_asked;
+};
+
+DisplaySession::DisplaySession() : choice_(std::make_unique<Choice>())
 {
-    if (x11_.answer() == DisplayAnswer::silent) {
+    const DisplayProbe& x11 = choice_->x11;
+    Choice::Platform& platform = choice_->platform;
+    if (x11.answer() == DisplayAnswer::silent) {
         failure_ = silent_display("the X display", environment("DISPLAY"));
         return;
     }
     if (!environment("QT_QPA_PLATFORM").empty()) {
-        if (!x11_.display_available()) {
+        if (!x11.display_available()) {
             failure_ = no_display;
         }
         return;
     }
-    if (x11_.display_available()) {
-        platform_ = Platform::x11;
+    if (x11.display_available()) {
+        platform = Choice::Platform::x11;
         return;
     }
     if (!in_wayland_session()) {
@@ -91,7 +102,7 @@ DisplaySession::DisplaySession()
     }
     switch (wayland_compositor_answer()) {
     case DisplayAnswer::available:
-        platform_ = Platform::wayland;
+        platform = Choice::Platform::wayland;
         if (!wayland_plugin_installed()) {
             failure_ = no_wayland_plugin;
         }
@@ -103,14 +114,16 @@ DisplaySession::DisplaySession()
     }
 }
 
+DisplaySession::~DisplaySession() = default;
+
 void DisplaySession::select_platform() const
 {
     // The toolkit would pick Wayland over an X display in a Wayland session; naming the
     // platform keeps the choice above.
-    switch (platform_) {
-    case Platform::as_asked: break;
-    case Platform::x11: qputenv("QT_QPA_PLATFORM", "xcb"); break;
-    case Platform::wayland: qputenv("QT_QPA_PLATFORM", "wayland"); break;
+    switch (choice_->platform) {
+    case Choice::Platform::as_asked: break;
+    case Choice::Platform::x11: qputenv("QT_QPA_PLATFORM", "xcb"); break;
+    case Choice::Platform::wayland: qputenv("QT_QPA_PLATFORM", "wayland"); break;
     }
 }
 

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "print_server.h"
+
+#include "print_hold.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <memory>
+#include <optional>
+
+namespace windows {
+
+namespace {
+
+// The name every job of the program has in the spooler's queue.
+const QString job_name = QStringLiteral("KORVANE");
+
+// Runs `use` under the window's toolkit lease, or at once for a picture lent by no
+// window; false when the window took the lease back first and nothing ran.
+template <typename Use> bool under_lease(const WindowPicture& window, Use&& use)
+{
+    if (window.lease == nullptr) {
+        use();
+        return true;
+    }
+    bool ran = false;
+    window.lease->while_held([&] {
+        use();
+        ran = true;
+    });
+    return ran;
+}
+
+bool lease_wanted_back(const WindowPicture& window)
+{
+    return window.lease != nullptr && window.lease->wanted_back();
+}
+
+class SpoolerJob {
+public:
+    SpoolerJob(const SendRequest& request, const GiveUp& give_up)
+        : request_(request), give_up_(give_up), deadline_(request.started + request.limit)
+    {
+    }
+
+    SendOutcome run();
+
+private:
+    // Finds the printer and makes the toolkit's printer for it; an outcome when there is
+    // none to print on.
+    std::optional<SendOutcome> open_printer();
+    [[nodiscard]] bool stopped() const
+    {
+        return give_up_.load() || std::chrono::steady_clock::now() >= deadline_;
+    }
+    [[nodiscard]] SendOutcome failed(const QString& what) const
+    {
+        return {SendOutcome::Kind::failed,
+                QStringLiteral("the printer \"%1\" %2").arg(printer_name_, what)};
+    }
+    [[nodiscard]] SendOutcome timed_out() const
+    {
+        return failed(
+            QStringLiteral("did not take the job within %1 seconds.").arg(request_.limit.count()));
+    }
+
+    const SendRequest& request_;
+    const GiveUp& give_up_;
+    const std::chrono::steady_clock::time_point deadline_;
+    QString printer_name_;
+    std::unique_ptr<QPrinter> printer_;
+};
+
+std::optional<SendOutcome> SpoolerJob::open_printer()
+{
+    const QPrinterInfo printer = request_.printer ? QPrinterInfo::printerInfo(*request_.printer)
+                                                  : QPrinterInfo::defaultPrinter();
+    if (printer.isNull()) {
+        if (request_.printer) {
+            return SendOutcome{SendOutcome::Kind::failed,
+                               QStringLiteral("the printer \"%1\" is not set up on this computer.")
+                                   .arg(*request_.printer)};
+        }
+        return SendOutcome{SendOutcome::Kind::no_default_printer,
+                           QPrinterInfo::availablePrinterNames().isEmpty()
+                               ? QStringLiteral("no printer is set up.")
+                               : QStringLiteral("no printer is chosen as the default.")};
+    }
+    printer_name_ = printer.printerName();
+    printer_ = std::make_unique<QPrinter>(printer, QPrinter::HighResolution);
+    printer_->setDocName(job_name);
+    printer_->setCreator(job_name);
+    if (request_.page) {
+        printer_->setPageLayout(*request_.page);
+    } else {
+        // The printer's own paper, turned: the window is wider than it is high.
+        printer_->setPageOrientation(QPageLayout::Landscape);
+    }
+    printer_->setCopyCount(request_.copies);
+    return std::nullopt;
+}
+
+SendOutcome SpoolerJob::run()
+{
+    // The toolkit's printers come from its platform plugin, which goes with the
+    // application object: they are looked up and made under the window's lease.
+    std::optional<SendOutcome> not_opened;
+    if (!under_lease(request_.window, [&] { not_opened = open_printer(); })) {
+        return {SendOutcome::Kind::failed, QStringLiteral("the window was closed.")};
+    }
+    if (not_opened) {
+        return *not_opened;
+    }
+    if (stopped()) {
+        return timed_out();
+    }
+
+    // Starting the document (StartDoc) waits on the spooler, which the window must not
+    // wait for when it closes: outside the lease.
+    QPainter painter;
+    if (!painter.begin(printer_.get())) {
+        return failed(QStringLiteral("could not start the job."));
+    }
+    const WindowPicture& window = request_.window;
+    const bool drawn = under_lease(window, [&] {
+        print_hold("drawing", [&] { return lease_wanted_back(window); });
+        // The painter's origin is the top-left corner of the printable area.
+        draw_window(painter, window, QRectF(0, 0, printer_->width(), printer_->height()));
+    });
+    print_hold("drawn", [&] { return lease_wanted_back(window); });
+    if (!drawn || stopped()) {
+        // Nobody waits for this job any more: it must not print half-way or late.
+        printer_->abort();
+        painter.end();
+        return drawn ? timed_out()
+                     : SendOutcome{SendOutcome::Kind::failed,
+                                   QStringLiteral("the window was closed.")};
+    }
+    // Ending the document hands the whole job to the spooler; only then was it printed.
+    if (!painter.end() || printer_->printerState() == QPrinter::Error) {
+        return failed(QStringLiteral("reported an error while taking the job."));
+    }
+    return {SendOutcome::Kind::printed, {}};
+}
+
+}  // namespace
+
+SendOutcome send_to_print_server(const SendRequest& request, const GiveUp& give_up)
+{
+    SpoolerJob job(request, give_up);
+    return job.run();
+}
+
+}  // namespace windows
