@@ -177,10 +177,11 @@ click_first_box() {
 # walk_and_compare WHAT SCENARIO: from the club length of the 1 iron, every stop of the
 # tab order; each box's copied text must be the dump's for the same edits.
 walk_and_compare() {
-  local what=$1 scenario=$2 name expected shown wait mismatches=0
+  local what=$1 scenario=$2 line name expected shown wait mismatches=0
   local -A dump=()
-  while read -r name expected; do
-    dump[$name]=$expected
+  # The text is all after the first blank, blanks of its own included.
+  while IFS= read -r line; do
+    dump[${line%% *}]=${line#* }
   done < <(expected_texts "$scenario")
   click_first_box
   : >"$run/texts-$what.txt"
@@ -192,6 +193,11 @@ walk_and_compare() {
       wait=$copy_timeout
       [ -n "$expected" ] || wait=1
       shown=$(copy_focused_box "$wait")
+      # Now and then Wine's clipboard misses a copy made right after it took the X
+      # clipboard over; a box whose text did not come is copied once more.
+      if [ -z "$shown" ] && [ -n "$expected" ]; then
+        shown=$(copy_focused_box "$wait")
+      fi
       printf '%s %s\n' "$name" "$shown" >>"$run/texts-$what.txt"
       if [ "$shown" != "$expected" ]; then
         fail "$what: $name shows '$shown', the Linux replayer's dump '$expected'"
