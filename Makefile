@@ -285,7 +285,8 @@ windows-release-tests:
 # its own, PRINT on a private print queue (as root), then the release tests. The Linux
 # build (make build-test) comes first: its replayer and its page checks are what the
 # Windows program's outputs are compared with. The release is built and its tests run
-# one after the other, never beside the Linux build's installation of packages.
+# one after the other, never beside the Linux build's installation of packages; the
+# release tests run also when a test of the build failed, and either fails the target.
 check-windows: build-test
 	$(MAKE) windows
 	./scripts/install-deps check-windows
@@ -295,8 +296,10 @@ check-windows: build-test
 		-DKORVANE_NATIVE_REPLAY=$(abspath $(BUILD_DIR))/tools/sheet_replay/sheet_replay \
 		-DKORVANE_NATIVE_PRINTED_PAGE_CHECK=$(abspath $(BUILD_DIR))/tests/printed_page_check
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
-	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
-	$(MAKE) windows-release-tests
+	status=0; \
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS) || status=1; \
+	$(MAKE) windows-release-tests || status=1; \
+	exit $$status
 
 clean: clean-windows
 clean-windows:
