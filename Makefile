@@ -44,7 +44,7 @@
 # make deps-windows   installs what the Windows build needs (mingw-w64, the host's Qt
 #                     tools, GoogleTest's sources)
 # make qt-windows     builds Qt for Windows into the user's cache, once
-#                     (scripts/build-qt-windows)
+#                     (scripts/build-qt-windows); configure-windows needs it done
 # make configure-windows  configures the Windows cross build in build-windows/
 #                     (mingw-w64, Release, with the tests, without the benchmarks)
 # make compile-windows    builds the program, its printing module and every test for
@@ -236,21 +236,30 @@ bench-web: web deps-test
 	cd $(WEB_BENCH_MODULES) && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
 	node bench/web.mjs $(WEB_DIR) $(WEB_BENCH_MODULES)/node_modules
 
-# The Windows release, cross-built with mingw-w64 against Qt for Windows
-# (scripts/build-qt-windows, which builds nothing when its cache is up to date).
+# The Windows edition, cross-built with mingw-w64 against the Qt for Windows that
+# scripts/build-qt-windows builds from Debian's own Qt source (an hour, once; the build
+# finds it in the user's cache). The toolchain file says where everything comes from.
 WINDOWS_DIR ?= build-windows
 
-.PHONY: deps-windows qt-windows windows check-windows-release windows-release-tests \
-	check-windows configure-windows compile-windows clean-windows
+.PHONY: deps-windows qt-windows configure-windows compile-windows windows \
+	check-windows-release windows-release-tests check-windows clean-windows
 
 deps-windows:
 	./scripts/install-deps windows
 
 qt-windows: deps-windows
-	./scripts/build-qt-windows
+	scripts/build-qt-windows
 
-# The Windows build with its tests, in the same build directory.
-configure-windows: qt-windows
+# Qt for Windows takes the better part of an hour to build: configure-windows does not
+# start that build itself, and says so when it finds no Qt for Windows (the stamp of a
+# finished make qt-windows, or KORVANE_QT_WINDOWS_PREFIX naming another).
+QT_WINDOWS_STAMP = $(wildcard $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/korvane/qt-*-windows-x86_64/korvane-qt-build.stamp)
+
+configure-windows: deps-windows
+	@if [ -z "$$KORVANE_QT_WINDOWS_PREFIX" ] && [ -z "$(QT_WINDOWS_STAMP)" ]; then \
+		echo "No Qt for Windows is built yet: run make qt-windows first (about an hour)" >&2; \
+		exit 1; \
+	fi
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja \
 		-DCMAKE_TOOLCHAIN_FILE=cmake/windows/mingw-w64-x86_64.cmake \
 		-DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=ON -DKORVANE_BENCH=OFF
@@ -258,12 +267,13 @@ configure-windows: qt-windows
 compile-windows: configure-windows
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
-# One build directory with the Windows tests, as make run and make test share build/:
-# make windows leaves the tests out of it, and builds only what the release holds.
+# The same build directory as configure-windows, as make run and make test share
+# build/: make windows leaves the tests out of it, and builds only what the release
+# holds.
 windows: qt-windows
-	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja \
 		-DCMAKE_TOOLCHAIN_FILE=cmake/windows/mingw-w64-x86_64.cmake \
-		-DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF
+		-DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF
 	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target windows_release
 
 # The project's version, as CMakeLists.txt's project() names it.

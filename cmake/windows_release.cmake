@@ -15,12 +15,13 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport)
 
 # The Qt libraries that the program and printing.dll link, and the plugins the program
 # loads (under Wine, WINEDEBUG=+loaddll lists every DLL loaded at start and at PRINT:
-# of Qt's plugins only these). Qt looks for plugins also in the folders named after
-# their kind beside the program, so none needs a qt.conf.
+# of Qt's plugins only these). The plugins lie in folders named after their kind beside
+# the program, where qt.conf tells Qt to look for them and nowhere else.
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport
         RUNTIME DESTINATION .)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin LIBRARY DESTINATION platforms)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin LIBRARY DESTINATION styles)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/qt.conf DESTINATION .)
 
 # The compiler's runtime, which the program, printing.dll and Qt link as DLLs: the
 # toolchain's own copies, as its compiler names them.
@@ -65,6 +66,20 @@ file(READ ${licence_dir}/README.txt.in licences_readme)
 string(REGEX REPLACE "^# SPDX-License-Identifier:[^\n]*\n" "" licences_readme "${licences_readme}")
 file(WRITE ${licence_dir}/README.txt "${licences_readme}")
 install(DIRECTORY ${licence_dir}/ DESTINATION licences PATTERN "*.in" EXCLUDE)
+
+# `cmake --install --strip` strips the program and printing.dll; the DLLs brought along
+# come with their symbol tables and debug sections (Debian's libstdc++-6.dll is 23 MB of
+# which 21 are those), which the release has no use for. After every other rule: the
+# top-level rules run after those of the directories added before them.
+install(CODE "set(korvane_strip \"${CMAKE_STRIP}\")")
+install(CODE [[
+  if(CMAKE_INSTALL_DO_STRIP)
+    file(GLOB_RECURSE korvane_dlls "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/*.dll")
+    foreach(dll IN LISTS korvane_dlls)
+      execute_process(COMMAND ${korvane_strip} --strip-unneeded ${dll} COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()
+]])
 
 # The zip and the installer, from a fresh install of the built program into a folder
 # of the build tree.

@@ -104,7 +104,7 @@ void PrintJobs::settle(const std::shared_ptr<Attempt>& attempt, const SendOutcom
     case SendOutcome::Kind::no_default_printer:
     case SendOutcome::Kind::no_print_server:
         if (!chosen_in_dialog) {
-            open_dialog();
+            open_dialog(outcome.reason);
             return;
         }
         break;
@@ -148,7 +148,7 @@ void suggest_file_name(QPrintDialog& dialog)
 
 }  // namespace
 
-void PrintJobs::open_dialog()
+void PrintJobs::open_dialog(const QString& without_dialog)
 {
     dialog_printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     dialog_printer_->setDocName(QStringLiteral("KORVANE"));
@@ -160,16 +160,29 @@ void PrintJobs::open_dialog()
     dialog_->setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog_->setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog_->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    connect(dialog_, &QDialog::finished, this, [this](int result) {
+    auto finished = std::make_shared<bool>(false);
+    connect(dialog_, &QDialog::finished, this, [this, finished](int result) {
+        *finished = true;
         if (result == QDialog::Accepted) {
             print_chosen();
         } else {
             set_busy(false);
         }
     });
-    // Window-modal and not waited for: the event loop goes on while it is open.
+    // Window-modal and not waited for: the event loop goes on while it is open. (The
+    // system's own dialog on Windows is modal by itself, and over when open() returns.)
     dialog_->open();
-    suggest_file_name(*dialog_);
+    if (!*finished && dialog_ != nullptr && !dialog_->isVisible()) {
+        // The system's dialog on Windows opens only with a printer of the system to
+        // start from: without any, nothing can be chosen and nothing is printed.
+        dialog_->deleteLater();
+        set_busy(false);
+        hooks_.failed(without_dialog);
+        return;
+    }
+    if (dialog_ != nullptr) {
+        suggest_file_name(*dialog_);
+    }
 }
 
 void PrintJobs::print_chosen()

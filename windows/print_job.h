@@ -62,7 +62,9 @@ private:
     void send(SendRequest request);
     void settle(const std::shared_ptr<Attempt>& attempt, const SendOutcome& outcome);
     void give_up_waiting();
-    void open_dialog();
+    // Opens the print dialog; `without_dialog` is the reason the user is given should it
+    // not open.
+    void open_dialog(const QString& without_dialog);
     void print_chosen();
     void set_busy(bool busy);
 

@@ -30,6 +30,7 @@ InstallDir "$LOCALAPPDATA\Programs\Korvane"
 ; A second install goes where the first one went.
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 SetOverwrite on
+BrandingText "Korvane ${VERSION}"
 
 VIProductVersion "${VERSION_MAJOR}.${VERSION_MINOR}.${VERSION_PATCH}.0"
 VIAddVersionKey /LANG=1033 "ProductName" "Korvane"

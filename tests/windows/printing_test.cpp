@@ -12,10 +12,12 @@
 #include "printing.h"
 #include "twip_scale.h"
 
+#include <QDir>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,6 +40,7 @@ private slots:
     void a_missing_server_is_named_as_its_user_set_it_data();
     void a_missing_server_is_named_as_its_user_set_it();
     void without_the_printing_module_print_says_why();
+    void without_any_printer_the_system_dialog_is_not_waited_for();
 };
 
 namespace {
@@ -168,6 +171,10 @@ void PrintingTest::caret_and_focus_frame_stay_off_the_paper()
 
 void PrintingTest::without_a_printer_print_opens_the_dialog_and_cancel_prints_nothing()
 {
+    if constexpr (KORVANE_SYSTEM_PRINT_DIALOG) {
+        QSKIP("the system's print dialog on Windows is modal by itself and cannot be driven "
+              "from here");
+    }
     ShownWindow shown;
     const QStringList before = all_texts(shown);
     print_command(shown)->trigger();
@@ -198,6 +205,10 @@ void PrintingTest::without_a_printer_print_opens_the_dialog_and_cancel_prints_no
 
 void PrintingTest::a_pdf_file_through_the_dialog()
 {
+    if constexpr (KORVANE_SYSTEM_PRINT_DIALOG) {
+        QSKIP("the system's print dialog on Windows is modal by itself and cannot be driven "
+              "from here");
+    }
     ShownWindow shown;
     const Typed typed = type_a_value(shown);
     const printed_page::Window window = window_for_check(shown, typed);
@@ -220,6 +231,10 @@ void PrintingTest::a_pdf_file_through_the_dialog()
 
 void PrintingTest::a_file_that_cannot_be_written_is_reported()
 {
+    if constexpr (KORVANE_SYSTEM_PRINT_DIALOG) {
+        QSKIP("the system's print dialog on Windows is modal by itself and cannot be driven "
+              "from here");
+    }
     ShownWindow shown;
     print_command(shown)->trigger();
     QPrintDialog* dialog = wait_for_dialog(shown);
@@ -292,7 +307,9 @@ void PrintingTest::without_the_printing_module_print_says_why()
     QVERIFY2(message->text().startsWith(QStringLiteral(
                  "The sheet was not printed: the printing module could not be loaded: ")),
              qPrintable(message->text()));
-    QVERIFY2(message->text().contains(missing), qPrintable(message->text()));
+    // The loader names the file as the system writes paths.
+    QVERIFY2(message->text().contains(QDir::toNativeSeparators(missing)),
+             qPrintable(message->text()));
     QVERIFY(print->isEnabled());
     QVERIFY(!window.print_busy());
     message->accept();
@@ -304,6 +321,25 @@ void PrintingTest::without_the_printing_module_print_says_why()
     QVERIFY(sheet.text(typed_column, typed_row).starts_with('7'));
     print->trigger();
     QTRY_VERIFY((message = window.findChild<QMessageBox*>()) != nullptr && message->isVisible());
+    message->accept();
+}
+
+void PrintingTest::without_any_printer_the_system_dialog_is_not_waited_for()
+{
+    if constexpr (!KORVANE_SYSTEM_PRINT_DIALOG) {
+        QSKIP("the toolkit's own print dialog opens without a printer (the tests above)");
+    }
+    // With a printer the system's dialog would open, modal, and wait for a user.
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) {
+        QSKIP("this system has printers");
+    }
+    ShownWindow shown;
+    print_command(shown)->trigger();
+    QMessageBox* message = nullptr;
+    QTRY_VERIFY((message = shown.window.findChild<QMessageBox*>()) != nullptr);
+    QCOMPARE(message->text(), QStringLiteral("The sheet was not printed: no printer is set up."));
+    QVERIFY(print_command(shown)->isEnabled());
+    QVERIFY(!shown.window.print_busy());
     message->accept();
 }
 

@@ -140,13 +140,13 @@ fi
 # entry starts it.
 (cd "$run" && exec "$WINE64" "$install_dir/korvane.exe") >"$run/program.log" 2>&1 &
 program_pid=$!
-x_server_find_window KORVANE "$window_timeout" "$run/program.log" >/dev/null ||
+window=$(x_server_find_window KORVANE "$window_timeout" "$run/program.log") ||
   { show_log "$run/program.log" "the program's output"; die "the installed program showed no window"; }
 if [ -n "$screenshot" ]; then
   sleep 2  # for the picture only: the window paints after it maps
   import -window root "$screenshot" 2>/dev/null || fail "no picture of the screen in $screenshot"
 fi
-wine_session_close "$program_pid" korvane.exe "$close_timeout"
+wine_session_close "$window" "$program_pid" "$close_timeout"
 status=$?
 program_pid=
 [ $status -eq 0 ] || { show_log "$run/program.log" "the program's output"; fail "the installed program ended with status $status when closed"; }

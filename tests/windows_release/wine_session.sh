@@ -99,17 +99,22 @@ wine_session_folder() {
   wine_session_unix_path "$windows_path"
 }
 
-# wine_session_close PROGRAM_PID EXE_NAME TIMEOUT
+# wine_session_close WINDOW PROGRAM_PID TIMEOUT
 #
-# Closes a program's windows as a user closing them would (taskkill without /f sends
-# them WM_CLOSE), and waits up to TIMEOUT seconds for the program to end. Returns 1 when
-# it did not end, else the program's own status.
+# Closes the program's main window as a user would, with Alt+F4 to the window with the
+# keyboard focus (Windows closes it as from its close button), and waits up to TIMEOUT
+# seconds for the program to end. Returns 1 when it did not end, else the program's own
+# status. (taskkill would send WM_CLOSE to every top-level window of the program, Qt's
+# hidden ones too, which no user can close.)
 wine_session_close() {
-  local pid=$1 exe=$2 timeout=$3 deadline=$((SECONDS + $3))
-  wine_session_run taskkill /im "$exe" >/dev/null 2>&1
+  local window=$1 pid=$2 timeout=$3 deadline=$((SECONDS + $3))
+  if ! xdotool windowfocus --sync "$window" key --clearmodifiers alt+F4; then
+    _wine_session_say "xdotool could not press Alt+F4 in window $window"
+    return 1
+  fi
   while kill -0 "$pid" 2>/dev/null; do
     if [ $SECONDS -ge "$deadline" ]; then
-      _wine_session_say "$exe did not end within ${timeout}s of being asked to close"
+      _wine_session_say "the program did not end within ${timeout}s of Alt+F4"
       return 1
     fi
     sleep 0.1

@@ -83,7 +83,7 @@ windows_folder=$(wine_session_run winepath -w "$folder" 2>/dev/null | tr -d '\r'
 # Started from elsewhere, with every DLL it loads written to its log.
 (cd "$run" && WINEDEBUG=+loaddll exec "$WINE64" "$folder/korvane.exe") >"$run/program.log" 2>&1 &
 program_pid=$!
-x_server_find_window KORVANE "$window_timeout" "$run/program.log" >/dev/null ||
+window=$(x_server_find_window KORVANE "$window_timeout" "$run/program.log") ||
   { show_log "$run/program.log" "the program's output"; die "the unpacked program showed no window"; }
 
 wine_session_native_dlls "$run/program.log" >"$run/loaded-dlls"
@@ -96,7 +96,7 @@ while read -r dll; do
   esac
 done <"$run/loaded-dlls"
 
-wine_session_close "$program_pid" korvane.exe "$close_timeout"
+wine_session_close "$window" "$program_pid" "$close_timeout"
 status=$?
 program_pid=
 [ $status -eq 0 ] || { show_log "$run/program.log" "the program's output"; fail "the unpacked program ended with status $status when closed"; }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
 
 namespace windows {
@@ -31,11 +32,18 @@ void provide_stand_in_faces()
 QFont general_face()
 {
     QFont face = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    // The system may name a general face it does not have (Wine names Tahoma and brings
-    // none): the toolkit would then pick a serif face.
-    if (!QFontDatabase::hasFamily(face.family())) {
+    // The system may name a general face it does not have: Wine names MS Shell Dlg, an
+    // alias of Tahoma, and brings no Tahoma, and the toolkit then picks whatever face it
+    // finds first, a serif one. A face that resolves to another is not installed.
+    const QString resolved = QFontInfo(face).family();
+    if (resolved.compare(face.family(), Qt::CaseInsensitive) != 0) {
         face.setFamilies({general_stand_in});
     }
+    // Hinted as Debian's font configuration hints by default (slight: only vertically),
+    // so that a caption is as wide as on Linux: glyphs whose widths are rounded to whole
+    // pixels at the layout's small sizes lengthen the longest captions past their
+    // buttons. Every font the windows make starts from this one.
+    face.setHintingPreference(QFont::PreferVerticalHinting);
     return face;
 }
 

@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QtPrintSupport/private/qprintengine_win_p.h>
+
+#include <windows.h>
 
 #include <memory>
 #include <optional>
@@ -36,6 +39,26 @@ template <typename Use> bool under_lease(const WindowPicture& window, Use&& use)
 bool lease_wanted_back(const WindowPicture& window)
 {
     return window.lease != nullptr && window.lease->wanted_back();
+}
+
+// Withdraws the document the printer has started at the spooler, so that ending the
+// painter afterwards prints nothing. The toolkit's own abort() does nothing on Windows
+// (its Windows print engine, as of 6.4, only answers false), so the spooler is told
+// through the printer's device context itself; ending the painter then only finds the
+// document gone.
+void withdraw(QPrinter& printer)
+{
+    if (printer.abort()) {
+        return;
+    }
+    auto* engine = dynamic_cast<QWin32PrintEngine*>(printer.printEngine());
+    if (engine == nullptr) {
+        return;
+    }
+    if (const HDC device = engine->getDC()) {
+        AbortDoc(device);
+        engine->releaseDC(device);
+    }
 }
 
 class SpoolerJob {
@@ -117,29 +140,42 @@ SendOutcome SpoolerJob::run()
         return timed_out();
     }
 
-    // Starting the document (StartDoc) waits on the spooler, which the window must not
-    // wait for when it closes: outside the lease.
+    // Starting the document (StartDoc) waits on the spooler, and touches nothing of the
+    // toolkit: outside the lease.
     QPainter painter;
     if (!painter.begin(printer_.get())) {
         return failed(QStringLiteral("could not start the job."));
     }
+    // The print engine only records what is drawn, and draws it onto the printer's
+    // device when the painter ends, with the toolkit's fonts: the ending, too, runs
+    // under the lease. It also hands the whole document to the spooler (EndDoc), which
+    // the local spooler takes at once.
     const WindowPicture& window = request_.window;
+    bool given_up = false;
+    bool ended = false;
     const bool drawn = under_lease(window, [&] {
         print_hold("drawing", [&] { return lease_wanted_back(window); });
         // The painter's origin is the top-left corner of the printable area.
         draw_window(painter, window, QRectF(0, 0, printer_->width(), printer_->height()));
-    });
-    print_hold("drawn", [&] { return lease_wanted_back(window); });
-    if (!drawn || stopped()) {
+        print_hold("drawn", [&] { return lease_wanted_back(window); });
         // Nobody waits for this job any more: it must not print half-way or late.
-        printer_->abort();
+        given_up = stopped();
+        if (given_up) {
+            withdraw(*printer_);
+        }
+        ended = painter.end();
+    });
+    if (!drawn) {
+        // Nothing was drawn, so ending replays nothing of the toolkit's.
+        withdraw(*printer_);
         painter.end();
-        return drawn ? timed_out()
-                     : SendOutcome{SendOutcome::Kind::failed,
-                                   QStringLiteral("the window was closed.")};
+        return {SendOutcome::Kind::failed, QStringLiteral("the window was closed.")};
     }
-    // Ending the document hands the whole job to the spooler; only then was it printed.
-    if (!painter.end() || printer_->printerState() == QPrinter::Error) {
+    if (given_up) {
+        return timed_out();
+    }
+    // The spooler took the whole document only if the ending succeeded.
+    if (!ended || printer_->printerState() == QPrinter::Error) {
         return failed(QStringLiteral("reported an error while taking the job."));
     }
     return {SendOutcome::Kind::printed, {}};
