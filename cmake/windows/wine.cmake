@@ -13,6 +13,10 @@ if(NOT KORVANE_WINE OR NOT KORVANE_WINESERVER)
 endif()
 
 set(KORVANE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+# Wine keeps one locale for every program of a running server: the one the first of
+# them was started in (LC_ALL). The tests in the comma locale run in a prefix of their
+# own (KORVANE_WINE_PREFIX in their environment), whose server only they start.
+set(KORVANE_WINE_COMMA_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix-comma)
 
 # The DLLs the programs need besides their own: Qt's, and the mingw-w64 runtime's, which
 # the compiler knows where to find (libstdc++ and libgcc beside it, winpthreads in the
@@ -45,11 +49,19 @@ function(korvane_wine_fixture)
   get_property(fixture_added GLOBAL PROPERTY korvane_wine_fixture_added)
   if(NOT fixture_added)
     set_property(GLOBAL PROPERTY korvane_wine_fixture_added TRUE)
-    add_test(NAME wine.make_prefix COMMAND ${KORVANE_RUN_UNDER_WINE} --make-prefix)
-    set_tests_properties(wine.make_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300
-      ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
-    add_test(NAME wine.stop COMMAND ${KORVANE_RUN_UNDER_WINE} --stop)
-    set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
+    foreach(prefix_case "|${KORVANE_WINE_PREFIX}|C" "_comma|${KORVANE_WINE_COMMA_PREFIX}|de_DE.UTF-8")
+      string(REPLACE "|" ";" prefix_case "${prefix_case}")
+      list(GET prefix_case 0 suffix)
+      list(GET prefix_case 1 prefix)
+      list(GET prefix_case 2 locale)
+      add_test(NAME wine.make_prefix${suffix} COMMAND ${KORVANE_RUN_UNDER_WINE} --make-prefix)
+      add_test(NAME wine.stop${suffix} COMMAND ${KORVANE_RUN_UNDER_WINE} --stop)
+      set_tests_properties(wine.make_prefix${suffix} wine.stop${suffix} PROPERTIES
+        ENVIRONMENT "KORVANE_WINE_PREFIX=${prefix};LC_ALL=${locale}"
+        ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+      set_tests_properties(wine.make_prefix${suffix} PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+      set_tests_properties(wine.stop${suffix} PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
+    endforeach()
   endif()
   if(tests)
     set_property(TEST ${tests} APPEND PROPERTY FIXTURES_REQUIRED wine)
