@@ -22,6 +22,12 @@
 #                     a private Xvfb: the installer installs, the installed program
 #                     starts and closes, the uninstaller leaves nothing behind; the
 #                     unpacked zip starts with only its own DLLs
+# make check-windows  builds what make windows builds and the Windows build's tests,
+#                     runs those under Wine (the engine's and the replayer's tests,
+#                     every scenario file compared byte for byte with the Linux
+#                     replayer, the window tests offscreen, the program on an X server
+#                     of its own, PRINT on a private print queue), then the release
+#                     tests; after make build-test, whose Linux replayer it compares with
 # make check-package  builds the package, installs it, starts the installed program
 #                     under Xvfb, prints one page from it on a private print queue (as
 #                     root) and removes the package again (needs root or sudo)
@@ -236,7 +242,7 @@ bench-web: web deps-test
 WINDOWS_DIR ?= build-windows
 
 .PHONY: deps-windows qt-windows configure-windows compile-windows windows \
-	check-windows-release clean-windows
+	check-windows-release windows-release-tests check-windows clean-windows
 
 deps-windows:
 	./scripts/install-deps windows
@@ -274,10 +280,36 @@ windows: qt-windows
 WINDOWS_VERSION = $(shell grep -m1 -o 'korvane VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 
 check-windows-release: windows
+	$(MAKE) windows-release-tests
+
+# The release tests alone, on what make windows made.
+windows-release-tests:
 	./scripts/install-deps check-windows
 	tests/windows_release/installer_test.sh $(WINDOWS_DIR)/korvane-$(WINDOWS_VERSION)-setup.exe
 	tests/windows_release/zip_test.sh \
 		$(WINDOWS_DIR)/korvane-$(WINDOWS_VERSION)-windows-x86_64.zip
+
+# The Windows build's tests beside the release, under Wine: the engine's and the
+# replayer's unit tests, every scenario file through both replayers compared byte for
+# byte, the window tests on the offscreen platform, korvane.exe driven on an X server of
+# its own, PRINT on a private print queue (as root), then the release tests. The Linux
+# build (make build-test) comes first: its replayer and its page checks are what the
+# Windows program's outputs are compared with. The release is built and its tests run
+# one after the other, never beside the Linux build's installation of packages; the
+# release tests run also when a test of the build failed, and either fails the target.
+check-windows: build-test
+	$(MAKE) windows
+	./scripts/install-deps check-windows
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/windows/mingw-w64-x86_64.cmake \
+		-DKORVANE_TESTS=ON -DKORVANE_BENCH=OFF \
+		-DKORVANE_NATIVE_REPLAY=$(abspath $(BUILD_DIR))/tools/sheet_replay/sheet_replay \
+		-DKORVANE_NATIVE_PRINTED_PAGE_CHECK=$(abspath $(BUILD_DIR))/tests/printed_page_check
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	status=0; \
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS) || status=1; \
+	$(MAKE) windows-release-tests || status=1; \
+	exit $$status
 
 clean: clean-windows
 clean-windows:

@@ -54,18 +54,3 @@ function(korvane_node_launcher target output_variable)
                         WORLD_READ WORLD_EXECUTE)
   set(${output_variable} ${launcher} PARENT_SCOPE)
 endfunction()
-
-if(KORVANE_TESTS)
-  # The native replayer (build/tools/sheet_replay/sheet_replay of `make test`): with it,
-  # a test compares every scenario file's run through it and through this build's.
-  set(KORVANE_NATIVE_REPLAY "" CACHE FILEPATH
-      "The native build's sheet_replay, to compare this build's outputs with")
-
-  # GoogleTest from its sources (Debian's googletest package), built for WebAssembly
-  # like the tests; without threads, which the tests do not use.
-  set(KORVANE_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
-  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  # Its lists name the targets as find_package(GTest) does (GTest::gtest_main, GTest::gmock).
-  add_subdirectory(${KORVANE_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-endif()

@@ -10,9 +10,10 @@
 #
 # MEMORY_KB caps each run's virtual memory (ulimit -v), so that a reader without bounds
 # on /dev/zero fails here quickly rather than filling the machine; "unlimited" where the
-# sanitizers need their huge shadow mappings, and under Node. RUNNER is what runs the
-# replayer: "native" (the default) or "node", the web edition's build, where the rows that
-# Node itself decides are reported as skipped, each with the reason.
+# sanitizers need their huge shadow mappings, and under Node and Wine. RUNNER is what runs the
+# replayer: "native" (the default), "node", the web edition's build, or "wine", the Windows
+# build's; the rows that Node, or Windows and Wine, decide before the program can are
+# reported as skipped, each with the reason.
 
 # Each row's command is expanded by the bash that row() starts, not here.
 # shellcheck disable=SC2016
@@ -31,6 +32,12 @@ if [ "$runner" = node ]; then
   # starts: the program reads an empty file, or writes into nothing, and succeeds.
   cannot_run[closed_standard_input]="Node gives a closed standard input /dev/null"
   cannot_run[closed_standard_output]="Node gives a closed standard output /dev/null"
+elif [ "$runner" = wine ]; then
+  # What Windows and Wine make of these before the program sees a byte.
+  cannot_run[file_name_with_a_line_feed]="Windows allows no line feed in a file name"
+  cannot_run[directory_as_file]="Windows opens no directory as a file (Permission denied)"
+  cannot_run[directory_as_standard_input]="Wine hands a directory on standard input over as a handle that fails every read (Invalid argument)"
+  cannot_run[closed_standard_input]="Wine hands a closed standard input over as a handle that fails every read (Invalid argument)"
 fi
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/sheet_replay_test.XXXXXX") || exit 1
@@ -39,6 +46,9 @@ trap 'rm -rf "$WORK"' EXIT
 mkdir "$WORK/directory"
 printf 'dump\r\nset Text1[0] "40"\r\n' >"$WORK/crlf.txt"
 printf '\xef\xbb\xbfdump\n' >"$WORK/byte_order_mark.txt"
+# A Ctrl-Z byte is a byte like any other, not the end of the file (as a C runtime that
+# reads in text mode would take it): the line it is on is malformed.
+printf 'dump\n\x1a\ndump\n' >"$WORK/ctrl_z.txt"
 export TWO_LINES="$WORK/two"$'\n'"lines.txt"
 printf 'dump x\n' >"$TWO_LINES"
 # Far more output than a pipe holds, so that the reader can go away while it is written.
@@ -77,6 +87,8 @@ row() {
 
 empty=$WORK/empty.expected
 
+# Compared byte for byte, the dump also shows that every line ends in a line feed alone,
+# never in a carriage return and a line feed, on every platform.
 row dump_format 0 '^$' "$HERE/dump_default.expected" \
   '"$REPLAY" "$HERE/dump_default.txt"'
 row dash_reads_standard_input 0 '^$' "$HERE/dump_default.expected" \
@@ -119,6 +131,16 @@ row crlf_line_ends 2 '^sheet_replay: .*/crlf\.txt: line 1: ends in a carriage re
 ]*
 sheet_replay: .*/crlf\.txt: line 2: ends in a carriage return[^
 ]*$' "$empty" '"$REPLAY" "$WORK/crlf.txt"'
+row crlf_line_ends_on_standard_input 2 '^sheet_replay: standard input: line 1: ends in a carriage return[^
+]*
+sheet_replay: standard input: line 2: ends in a carriage return[^
+]*$' "$empty" '"$REPLAY" <"$WORK/crlf.txt"'
+row ctrl_z_byte_is_not_the_end 2 \
+  "^sheet_replay: .*/ctrl_z\\.txt: line 2: unknown command '\\\\x1a'; expected [^
+]*\$" "$empty" '"$REPLAY" "$WORK/ctrl_z.txt"'
+row ctrl_z_byte_on_standard_input 2 \
+  "^sheet_replay: standard input: line 2: unknown command '\\\\x1a'; expected [^
+]*\$" "$empty" '"$REPLAY" <"$WORK/ctrl_z.txt"'
 row byte_order_mark 2 '^sheet_replay: .*/byte_order_mark\.txt: line 1: starts with a UTF-8 byte order mark' \
   "$empty" '"$REPLAY" "$WORK/byte_order_mark.txt"'
 # SIGPIPE back at its default, as a shell gives it, whatever started this test.

@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# The web edition's replayer gives what the native one gives: every scenario file (*.txt)
+# A cross build's replayer, run under its emulator, gives what the native one gives: the
+# web edition's under Node, the Windows build's under Wine. Every scenario file (*.txt)
 # of the directories is run through both, and standard output, standard error and the
 # exit status must be the same byte for byte; so must the dump of a default sheet read
 # from standard input. Each file that differs is named with how it differs; the count of
 # runs compared ends the report.
 #
-#   same_as_native_test.sh NATIVE_REPLAY WEB_REPLAY DIRECTORY...
+#   same_as_native_test.sh NATIVE_REPLAY REPLAY RUNNER DIRECTORY...
+#
+# REPLAY starts the cross build's replayer under its emulator (a launcher script of the
+# build); RUNNER names the emulator in the report ("node", "wine").
 
 set -uo pipefail
 
-native=${1:?usage: $0 NATIVE_REPLAY WEB_REPLAY DIRECTORY...}
-web=${2:?usage: $0 NATIVE_REPLAY WEB_REPLAY DIRECTORY...}
-shift 2
-[ $# -gt 0 ] || { echo "usage: $0 NATIVE_REPLAY WEB_REPLAY DIRECTORY..." >&2; exit 2; }
+usage="usage: $0 NATIVE_REPLAY REPLAY RUNNER DIRECTORY..."
+native=${1:?$usage}
+emulated=${2:?$usage}
+runner=${3:?$usage}
+shift 3
+[ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
 [ -x "$native" ] || { echo "the native replayer $native is not there; build it first" >&2; exit 2; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/same_as_native.XXXXXX") || exit 1
@@ -37,19 +43,19 @@ compare() {
   local name=$1 input=$2
   shift 2
   run native "$input" "$native" "$@"
-  run web "$input" "$web" "$@"
+  run "$runner" "$input" "$emulated" "$@"
   compared=$((compared + 1))
   local problems=() stream first
   local -A label=([out]="standard output" [err]="standard error")
   for stream in out err; do
-    if ! cmp -s "$WORK/native.$stream" "$WORK/web.$stream"; then
+    if ! cmp -s "$WORK/native.$stream" "$WORK/$runner.$stream"; then
       # cmp names the first byte that differs, or the run whose output ends first.
-      first=$(cmp "$WORK/native.$stream" "$WORK/web.$stream" 2>&1 | head -n 1)
+      first=$(cmp "$WORK/native.$stream" "$WORK/$runner.$stream" 2>&1 | head -n 1)
       problems+=("${label[$stream]}: ${first//$WORK\//}")
     fi
   done
-  if ! cmp -s "$WORK/native.status" "$WORK/web.status"; then
-    problems+=("exit status $(cat "$WORK/native.status") native, $(cat "$WORK/web.status") web")
+  if ! cmp -s "$WORK/native.status" "$WORK/$runner.status"; then
+    problems+=("exit status $(cat "$WORK/native.status") native, $(cat "$WORK/$runner.status") $runner")
   fi
   if [ ${#problems[@]} -eq 0 ]; then
     echo "same     $name"

@@ -264,13 +264,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatSigned,
 // C library's) general conversions.
 TEST(NumberRulesLocale, IgnoreTheProcessLocale)
 {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed here (the set-up installs locales-all)";
+    // A German locale, by the name this platform's C library knows (tests/CMakeLists.txt).
+    if (std::setlocale(LC_ALL, KORVANE_COMMA_LOCALE) == nullptr) {
+        GTEST_SKIP() << KORVANE_COMMA_LOCALE
+                     << " is not installed here (the set-up installs locales-all)";
     }
     // The web edition's C library takes any locale name and keeps the period.
     if (std::string_view(std::localeconv()->decimal_point) != ",") {
         std::setlocale(LC_ALL, "C");
-        GTEST_SKIP() << "this C library's de_DE.UTF-8 has no decimal comma";
+        GTEST_SKIP() << "this C library's " << KORVANE_COMMA_LOCALE << " has no decimal comma";
     }
     EXPECT_EQ(format_plain(39.5), "39.5");
     EXPECT_EQ(format_plain(117.07f), "117.07");

@@ -238,7 +238,7 @@ void MainWindowLayoutTest::fonts_resolve_and_every_caption_shows_whole()
             QPushButton* push = shown.window.button(button);
             const int room = push->width() - 4;  // the bevel on each side
             QVERIFY2(QFontMetrics(push->font()).horizontalAdvance(push->text()) <= room,
-                     qPrintable(push->text()));
+                     qPrintable(push->text() + " in " + QFontInfo(push->font()).family()));
         }
         QTest::mouseClick(shown.window.button(Button::Command1), Qt::LeftButton);
         QTest::mouseClick(shown.window.button(Button::Command3), Qt::LeftButton);

@@ -29,7 +29,16 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { windows::apply_application_look(); }
+    void initTestCase()
+    {
+        // The toolkit makes the environment's locale the C library's at start on Linux,
+        // not on Windows; there the test does it, so that the comma locale the test list
+        // asks for is the process locale on both.
+        if constexpr (!KORVANE_TOOLKIT_SETS_PROCESS_LOCALE) {
+            std::setlocale(LC_ALL, "");
+        }
+        windows::apply_application_look();
+    }
 
     void start_shows_the_defaults_and_runs_nothing();
 

@@ -119,6 +119,10 @@ void PrintingTest::page_on_the_default_printers_paper_data()
 
 void PrintingTest::page_on_the_default_printers_paper()
 {
+    if constexpr (!KORVANE_READS_PDF_BACK) {
+        QSKIP("the page is read back with poppler's tools, which Windows has not; under Wine "
+              "the Linux build's printed_page_check reads the Windows program's page");
+    }
     QFETCH(QPageLayout, page);
     QFETCH(int, resolution);
     ShownWindow shown;

@@ -1,18 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fd_output.h"
 
+#include "descriptors.h"
+
 #include <cerrno>
-#include <csignal>
 #include <cstddef>
 
-#include <unistd.h>
-
 namespace scenario {
-
-void take_closed_pipes_as_write_errors()
-{
-    std::signal(SIGPIPE, SIG_IGN);
-}
 
 FdOutput::FdOutput(int descriptor) : descriptor_(descriptor)
 {
@@ -46,7 +40,8 @@ bool FdOutput::write_out()
     const char* next = pbase();
     const char* const end = pptr();
     while (error_ == 0 && next != end) {
-        const ssize_t written = ::write(descriptor_, next, static_cast<std::size_t>(end - next));
+        const long written =
+            write_descriptor(descriptor_, next, static_cast<std::size_t>(end - next));
         if (written > 0) {
             next += written;
         } else if (written < 0 && errno != EINTR) {

@@ -11,12 +11,6 @@
 
 namespace scenario {
 
-// A reader that went away (the read end of a pipe closed, as `| head -c1` does once it
-// has its byte) makes a write fail with EPIPE like any other failed write, instead of
-// SIGPIPE ending the process without a word or a status of its own. Call it once,
-// before the first write: it sets what the whole process does on SIGPIPE.
-void take_closed_pipes_as_write_errors();
-
 class FdOutput : public std::streambuf {
 public:
     explicit FdOutput(int descriptor);

@@ -5,6 +5,7 @@
 // also when the reader of the output went away before it was all written; then a
 // message on standard error names the file and the reason (messages.h).
 
+#include "descriptors.h"
 #include "fd_output.h"
 #include "messages.h"
 #include "scenario.h"
@@ -16,9 +17,6 @@
 #include <iostream>
 #include <ostream>
 #include <string>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -33,7 +31,7 @@ int replay_from(int descriptor, const std::string& name)
     const scenario::ScenarioText scenario =
         scenario::read_scenario([descriptor](char* buffer, std::size_t size) {
             for (;;) {
-                const ssize_t count = ::read(descriptor, buffer, size);
+                const long count = scenario::read_descriptor(descriptor, buffer, size);
                 if (count >= 0) {
                     return scenario::Chunk{static_cast<std::size_t>(count), 0};
                 }
@@ -45,7 +43,7 @@ int replay_from(int descriptor, const std::string& name)
     if (!scenario.failure.empty()) {
         return fail("cannot read " + name + ": " + scenario.failure);
     }
-    scenario::FdOutput output_buffer(STDOUT_FILENO);
+    scenario::FdOutput output_buffer(scenario::standard_output);
     std::ostream output(&output_buffer);
     const int status = scenario::replay(scenario.text, name, output, std::cerr);
     output.flush();
@@ -60,23 +58,24 @@ int replay_from(int descriptor, const std::string& name)
 
 int main(int argc, char** argv)
 {
+    // First: the usage message, too, must come out as its bytes.
+    scenario::prepare_standard_streams();
     if (argc > 2) {
         std::cerr << "usage: sheet_replay [FILE]\n";
         return 2;
     }
-    scenario::take_closed_pipes_as_write_errors();
     const std::string path = argc == 2 ? argv[1] : "-";
     const std::string name = path == "-" ? "standard input" : path;
     try {
         if (path == "-") {
-            return replay_from(STDIN_FILENO, name);
+            return replay_from(scenario::standard_input, name);
         }
-        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0) {
-            return fail("cannot open " + path + ": " + std::strerror(errno));
+        const scenario::OpenedFile file = scenario::open_for_reading(path);
+        if (file.descriptor < 0) {
+            return fail("cannot open " + path + ": " + std::strerror(file.error));
         }
-        const int status = replay_from(descriptor, path);
-        ::close(descriptor);
+        const int status = replay_from(file.descriptor, path);
+        scenario::close_descriptor(file.descriptor);
         return status;
     } catch (const std::exception& error) {
         // Whatever the file held, the run ends with a status and a reason.
