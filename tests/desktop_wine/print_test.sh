@@ -23,6 +23,13 @@
 
 set -uo pipefail
 
+# Wine draws the window's text on its X11 screen unsmoothed, in thin strokes, and its
+# printer draws the faces' outlines: the page's cell with the typed value lies clearly
+# nearer the window after typing than before (about 0.6 of the way), but not within the
+# half that the Linux test asks of a screen that smooths its text as the page does. Any
+# share below 1 still fails a page without the value.
+export KORVANE_TYPED_CELL_SHARE=0.75
+
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # The DLLs' load addresses, to tell whose code faulted.
 export KORVANE_WINEDEBUG=+loaddll

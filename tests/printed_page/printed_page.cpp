@@ -252,7 +252,7 @@ QStringList check_landscape_page(const QImage& page, const Window& window, const
         const double from_before = nearest(window.before_typing);
         page.copy(printed).save(stem + QStringLiteral("-typed-cell.png"));
         window.shown.copy(cell).save(stem + QStringLiteral("-typed-cell-on-screen.png"));
-        if (!(from_typed < from_before / 2.0)) {
+        if (!(from_typed < from_before * window.typed_cell_share)) {
             failures << QStringLiteral(
                             "the typed value does not show on the page: its cell differs "
                             "by %1 from the window after typing and by %2 from before")

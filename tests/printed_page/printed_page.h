@@ -20,6 +20,12 @@ struct Window {
     QImage before_typing;
     QRect typed_cell;
     int menu_height = 0;
+    // How much nearer the page's cell must be to the typed cell than to the cell before:
+    // its difference from the window after typing must be below this share of its
+    // difference from the window before. Any share below 1 fails a page without the
+    // value; a half leaves room only for the rounding of pixels and the smoothing of
+    // outlines, where the screen's text is smoothed the same way.
+    double typed_cell_share = 0.5;
 };
 
 // Every check that failed, one line each; empty when the page is right. The page is
