@@ -28,6 +28,8 @@
 #                     replayer, the window tests offscreen, the program on an X server
 #                     of its own, PRINT on a private print queue), then the release
 #                     tests; after make build-test, whose Linux replayer it compares with
+# make bench-wine     builds the release (make windows) and a bare window of the toolkit
+#                     built the same way, and times the start-up of both under Wine
 # make check-package  builds the package, installs it, starts the installed program
 #                     under Xvfb, prints one page from it on a private print queue (as
 #                     root) and removes the package again (needs root or sudo)
@@ -242,7 +244,7 @@ bench-web: web deps-test
 WINDOWS_DIR ?= build-windows
 
 .PHONY: deps-windows qt-windows configure-windows compile-windows windows \
-	check-windows-release windows-release-tests check-windows clean-windows
+	check-windows-release windows-release-tests check-windows bench-wine clean-windows
 
 deps-windows:
 	./scripts/install-deps windows
@@ -310,6 +312,16 @@ check-windows: build-test
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS) || status=1; \
 	$(MAKE) windows-release-tests || status=1; \
 	exit $$status
+
+# korvane.exe's start-up and memory under Wine against a bare window of the toolkit built
+# the same way (bench/wine_startup.sh), from the zip that make windows made.
+bench-wine: windows
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/windows/mingw-w64-x86_64.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCH=ON
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target bare_window
+	./scripts/install-deps check-windows
+	bench/wine_startup.sh
 
 clean: clean-windows
 clean-windows:
