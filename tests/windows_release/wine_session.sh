@@ -141,3 +141,38 @@ wine_session_stop() {
   fi
   x_server_stop
 }
+
+# wine_session_begin_run NAME
+#
+# The run of one release test: makes its directory, $run (korvane-NAME-test.* in the
+# temporary folder), and sets the traps that end it on every way out: a picture of the
+# screen when the test failed, the program ($program_pid, once the test sets it) and the
+# session stopped, and the directory removed unless the test failed or KEEP_RUN=1. Uses
+# the test's say and die (check_report.sh).
+wine_session_begin_run() {
+  run=$(mktemp -d "${TMPDIR:-/tmp}/korvane-$1-test.XXXXXX") || die "no run directory"
+  program_pid=
+  trap _wine_session_end_run EXIT
+  trap 'say "interrupted"; exit 130' INT
+  trap 'say "terminated"; exit 143' TERM HUP
+}
+
+# Run by the EXIT trap of wine_session_begin_run.
+# shellcheck disable=SC2317,SC2154
+_wine_session_end_run() {
+  local status=$?
+  trap - EXIT
+  trap '' INT TERM HUP
+  if [ $status -ne 0 ] && [ -n "$wine_session_display_ready" ]; then
+    timeout 10 import -window root "$run/screen-at-failure.png" 2>/dev/null &&
+      say "the screen at the failure: $run/screen-at-failure.png"
+  fi
+  x_server_stop_process "$program_pid" korvane.exe
+  wine_session_stop
+  if [ "${KEEP_RUN:-}" = 1 ] || [ -e "$run/screen-at-failure.png" ]; then
+    say "the run's files are in $run"
+  else
+    rm -rf "$run"
+  fi
+  exit $status
+}

@@ -44,29 +44,7 @@ require_tools Xvfb xauth mcookie xprop xdotool timeout cmake
 window_timeout=120
 close_timeout=60
 
-run=$(mktemp -d "${TMPDIR:-/tmp}/korvane-zip-test.XXXXXX") || die "no run directory"
-program_pid=
-# shellcheck disable=SC2317  # run by the EXIT trap
-cleanup() {
-  local status=$?
-  trap - EXIT
-  trap '' INT TERM HUP
-  if [ $status -ne 0 ] && [ -n "$wine_session_display_ready" ]; then
-    timeout 10 import -window root "$run/screen-at-failure.png" 2>/dev/null &&
-      say "the screen at the failure: $run/screen-at-failure.png"
-  fi
-  x_server_stop_process "$program_pid" korvane.exe
-  wine_session_stop
-  if [ "${KEEP_RUN:-}" = 1 ] || [ -e "$run/screen-at-failure.png" ]; then
-    say "the run's files are in $run"
-  else
-    rm -rf "$run"
-  fi
-  exit $status
-}
-trap cleanup EXIT
-trap 'say "interrupted"; exit 130' INT
-trap 'say "terminated"; exit 143' TERM HUP
+wine_session_begin_run zip
 
 unpacked="$run/un packed"
 mkdir "$unpacked" || die "no folder to unpack into"
