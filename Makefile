@@ -10,7 +10,7 @@
 #             WebAssembly is built in build-wasm/, without the tests)
 # make run    installs what is missing, builds the program alone, starts it
 # make bench  builds optimised and runs the benchmarks
-# make bench-windows  builds optimised and times start-up, a keystroke, PRINT and huge
+# make bench-gui  builds optimised and times start-up, a keystroke, PRINT and huge
 #                     pastes (Xvfb)
 # make package        builds the Debian package, build-package/korvane_VERSION_ARCH.deb
 # make windows        installs what is missing, builds Qt for Windows once (a cache in
@@ -34,7 +34,7 @@
 #                     under Xvfb, prints one page from it on a private print queue (as
 #                     root) and removes the package again (needs root or sudo)
 # make coverage       builds instrumented (build-coverage/), runs every test, prints the
-#                     line and branch coverage of sheet/ and windows/, and writes it as
+#                     line and branch coverage of sheet/, gui/ and printing/, and writes it as
 #                     HTML to build-coverage/coverage/index.html
 # make check-sanitize builds with the address, leak and undefined-behaviour sanitizers
 #                     (build-sanitize/) and runs every test there
@@ -63,7 +63,7 @@ COVERAGE_DIR ?= build-coverage
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps deps-test configure configure-test build build-test test run bench \
-	bench-build bench-windows package check-package clean
+	bench-build bench-gui package check-package clean
 
 all: build
 
@@ -109,11 +109,11 @@ bench-build: deps-test
 bench: bench-build
 	$(BENCH_DIR)/bench/sheet_bench
 
-BENCH_WINDOWS_SECTIONS = startup keystroke print paste
+BENCH_GUI_SECTIONS = startup keystroke print paste
 
-bench-windows: bench-build
-	for section in $(BENCH_WINDOWS_SECTIONS); do \
-		BENCH_DIR=$(BENCH_DIR) bench/windows.sh $$section || exit 1; \
+bench-gui: bench-build
+	for section in $(BENCH_GUI_SECTIONS); do \
+		BENCH_DIR=$(BENCH_DIR) bench/gui.sh $$section || exit 1; \
 	done
 
 # A Release build of its own, of only what the package holds: the program, the icons,

@@ -14,19 +14,19 @@
 
 int main(int argc, char* argv[])
 {
-    windows::hand_large_blocks_back_when_freed();
-    const windows::DisplaySession display;
+    gui::hand_large_blocks_back_when_freed();
+    const gui::DisplaySession display;
     if (!display.failure().empty()) {
         std::fprintf(stderr, "%s\n", display.failure().c_str());
         return 1;
     }
     display.select_platform();
     QApplication application(argc, argv);
-    windows::apply_application_look();
+    gui::apply_application_look();
 
     sheet::ProgramBindings bindings;
     sheet::ClubSheet sheet(bindings);
-    windows::MainWindow window(sheet);
+    gui::MainWindow window(sheet);
     window.show();
     return QApplication::exec();
 }

@@ -20,26 +20,25 @@
 
 int main(int argc, char* argv[])
 {
-    const windows::DisplayProbe display;
+    const gui::DisplayProbe display;
     if (!display.display_available()) {
         std::fputs("floor_probe: no display\n", stderr);
         return 1;
     }
     QApplication application(argc, argv);
-    windows::apply_application_look();
+    gui::apply_application_look();
 
     QMainWindow window;
     window.menuBar()->addAction(QStringLiteral("PRINT"));
     window.menuBar()->addAction(QStringLiteral("ABOUT"));
-    const windows::TwipScale scale(window.screen()->logicalDotsPerInch());
-    const QSize client =
-        scale.size(windows::main_form::client_width, windows::main_form::client_height);
+    const gui::TwipScale scale(window.screen()->logicalDotsPerInch());
+    const QSize client = scale.size(gui::main_form::client_width, gui::main_form::client_height);
     // The height the main window's layout gives its menu bar at that width, which can be
     // a pixel more than the bar's size hint.
     const int menu_height = window.menuBar()->heightForWidth(client.width());
     window.setFixedSize(client.width(), menu_height + client.height());
     const QPoint client_corner =
-        scale.point(windows::main_form::screen_left, windows::main_form::screen_top);
+        scale.point(gui::main_form::screen_left, gui::main_form::screen_top);
     window.move(client_corner.x(), client_corner.y() - menu_height);
 
     const bench::QuitAfterFirstPaint quit(window);

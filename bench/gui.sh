@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# bench/windows.sh SECTION [COUNT]
+# bench/gui.sh SECTION [COUNT]
 #
 # Runs one section of the window benchmarks on an X server of its own (Xvfb):
 #
@@ -9,8 +9,8 @@
 #   print [CLICKS]         how long PRINT keeps the window's thread busy
 #   paste [PASTES]         pastes of 1 MB and 10 MB through the X clipboard (3 of each)
 #
-# `make bench-windows` runs all four. The probes come from the optimised build: `make
-# bench-windows`, or `cmake --build build-bench --target PROBE...` first. BENCH_DIR
+# `make bench-gui` runs all four. The probes come from the optimised build: `make
+# bench-gui`, or `cmake --build build-bench --target PROBE...` first. BENCH_DIR
 # names another build directory.
 #
 # The server runs no window manager, so a window is mapped the moment it asks and the
@@ -27,7 +27,7 @@ declare -A section_probes=(
 declare -A section_count=([startup]=RUNS [keystroke]=KEYSTROKES [print]=CLICKS [paste]=PASTES)
 
 usage() {
-  echo "usage: bench/windows.sh startup|keystroke|print|paste [COUNT]" >&2
+  echo "usage: bench/gui.sh startup|keystroke|print|paste [COUNT]" >&2
   exit 2
 }
 
@@ -37,12 +37,12 @@ if [ -z "$section" ] || [ -z "${section_probes[$section]:-}" ]; then
 fi
 count=${2:-}
 if [ $# -gt 2 ] || { [ -n "$count" ] && [[ ! $count =~ ^[1-9][0-9]*$ ]]; }; then
-  echo "usage: bench/windows.sh $section [${section_count[$section]}]" >&2
+  echo "usage: bench/gui.sh $section [${section_count[$section]}]" >&2
   exit 2
 fi
 
 say() {
-  echo "bench/windows.sh $section: $*" >&2
+  echo "bench/gui.sh $section: $*" >&2
 }
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -50,7 +50,7 @@ build=${BENCH_DIR:-$here/../build-bench}
 probes=$build/bench
 for probe in ${section_probes[$section]}; do
   if [ ! -x "$probes/$probe" ]; then
-    say "$probes/$probe is missing; run make bench-windows"
+    say "$probes/$probe is missing; run make bench-gui"
     exit 1
   fi
 done

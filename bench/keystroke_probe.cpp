@@ -16,7 +16,7 @@
 // the column was repainted (PaintClock in window_probe.h tells when). A Paint event alone
 // would not do: the pass still has the other boxes to paint and the flush to do after it.
 //
-// It needs an X display (bench/windows.sh keystroke starts a private Xvfb): the
+// It needs an X display (bench/gui.sh keystroke starts a private Xvfb): the
 // offscreen platform flushes into nothing and would leave the last step out.
 
 #include "bindings.h"
@@ -119,7 +119,7 @@ int main(int argc, char* argv[])
 
     sheet::ProgramBindings bindings;
     sheet::ClubSheet sheet(bindings);
-    windows::MainWindow window(sheet);
+    gui::MainWindow window(sheet);
     window_probe::show_and_activate(window);
     const std::string length_name = sheet::cell_object_name(sheet::Column::Text1, 0);
     const std::string last_cell_name =

@@ -19,7 +19,7 @@
 // last the time the clipboard transfer alone takes, as often: the part of a paste's
 // time that is the X server's and the other program's, not this program's.
 //
-// It needs an X display: bench/windows.sh paste starts a private Xvfb.
+// It needs an X display: bench/gui.sh paste starts a private Xvfb.
 
 #include "allocator/allocator.h"
 #include "bindings.h"
@@ -153,7 +153,7 @@ int main(int argc, char* argv[])
     if (target.box.empty() || megabytes < 1 || megabytes > 100 || pastes < 1) {
         fail("usage: paste_probe length|grip MEGABYTES [PASTES], 1 to 100 MB");
     }
-    windows::hand_large_blocks_back_when_freed();
+    gui::hand_large_blocks_back_when_freed();
     PaintClock application(argc, argv);
 
     QProcess owner;
@@ -166,7 +166,7 @@ int main(int argc, char* argv[])
 
     sheet::ProgramBindings bindings;
     sheet::ClubSheet sheet(bindings);
-    windows::MainWindow window(sheet);
+    gui::MainWindow window(sheet);
     window_probe::show_and_activate(window);
     auto* box = window.findChild<QLineEdit*>(QString::fromStdString(target.box));
     const auto* last_cell = window.findChild<QLineEdit*>(QString::fromStdString(target.last_cell));

@@ -9,17 +9,17 @@
 // to a PDF file, which the toolkit writes on the window's thread at once: from the dialog's OK
 // until the file is written, at 300 dpi.
 //
-// The print system is pointed at a server that does not exist (bench/windows.sh), so
+// The print system is pointed at a server that does not exist (bench/gui.sh), so
 // each PRINT comes back "no print system" and opens the dialog, which the probe
 // cancels before the next click; the time the print server takes is not the window's.
-// It needs an X display (bench/windows.sh print starts a private Xvfb).
+// It needs an X display (bench/gui.sh print starts a private Xvfb).
 
 #include "application_look.h"
 #include "bindings.h"
 #include "club_sheet.h"
 #include "display/x11_session.h"
 #include "main_window.h"
-#include "printing.h"
+#include "page/window_picture.h"
 #include "window_probe.h"
 
 #include <QApplication>
@@ -59,7 +59,7 @@ void print_row(const char* name, const std::vector<double>& values)
     std::printf("  %-46s %8.2f %8.2f %8.2f\n", name, summary.median, summary.p90, summary.max);
 }
 
-QPrintDialog* wait_for_dialog(const windows::MainWindow& window)
+QPrintDialog* wait_for_dialog(const gui::MainWindow& window)
 {
     const auto dialog = [&] { return qobject_cast<QPrintDialog*>(window.print_dialog()); };
     if (!QTest::qWaitFor([&] { return dialog() != nullptr && dialog()->isVisible(); }, 5000)) {
@@ -74,15 +74,15 @@ int main(int argc, char* argv[])
 {
     const int clicks = window_probe::count_argument(argc, argv, default_clicks, 10'000,
                                                     "usage: print_probe [CLICKS], 1 to 10000");
-    const windows::DisplayProbe display;
+    const gui::DisplayProbe display;
     if (!display.display_available()) {
         fail("no display");
     }
     QApplication application(argc, argv);
-    windows::apply_application_look();
+    gui::apply_application_look();
     sheet::ProgramBindings bindings;
     sheet::ClubSheet sheet(bindings);
-    windows::MainWindow window(sheet);
+    gui::MainWindow window(sheet);
     window_probe::show_and_activate(window);
     QMenuBar* menu_bar = window.menuBar();
     const QPoint print_place = menu_bar->actionGeometry(menu_bar->actions().at(0)).center();
@@ -100,13 +100,13 @@ int main(int argc, char* argv[])
             fail("the click did not start a PRINT");
         }
 
-        const windows::WindowPicture recorded = windows::record_window(window);
+        const printing::WindowPicture recorded = printing::record_window(window);
         const Clock::time_point page_started = Clock::now();
         const QByteArray pdf =
-            windows::window_as_pdf(recorded,
-                                   QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                               QMarginsF(), QPageLayout::Millimeter),
-                                   page_resolution);
+            printing::window_as_pdf(recorded,
+                                    QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                                QMarginsF(), QPageLayout::Millimeter),
+                                    page_resolution);
         const Clock::time_point page_made = Clock::now();
         if (pdf.isEmpty()) {
             fail("no page was made");
@@ -120,7 +120,7 @@ int main(int argc, char* argv[])
         dialog->hide();
         const Clock::time_point ok = Clock::now();
         const std::optional<QString> failure =
-            windows::print_window_on(*dialog->printer(), recorded);
+            printing::print_window_on(*dialog->printer(), recorded);
         const Clock::time_point written = Clock::now();
         if (failure) {
             fail("the PDF file could not be written");

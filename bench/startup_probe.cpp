@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start-up, up to its first frame: the same steps as app/main.cpp, then
-// exit once the main window has been painted. bench/windows.sh startup times it against
+// exit once the main window has been painted. bench/gui.sh startup times it against
 // floor_probe, which starts the toolkit with an empty window of the same size.
 
 #include "allocator/allocator.h"
@@ -17,18 +17,18 @@
 
 int main(int argc, char* argv[])
 {
-    windows::hand_large_blocks_back_when_freed();
-    const windows::DisplayProbe display;
+    gui::hand_large_blocks_back_when_freed();
+    const gui::DisplayProbe display;
     if (!display.display_available()) {
         std::fputs("startup_probe: no display\n", stderr);
         return 1;
     }
     QApplication application(argc, argv);
-    windows::apply_application_look();
+    gui::apply_application_look();
 
     sheet::ProgramBindings bindings;
     sheet::ClubSheet sheet(bindings);
-    windows::MainWindow window(sheet);
+    gui::MainWindow window(sheet);
     const bench::QuitAfterFirstPaint quit(window);
     window.show();
     const int status = QApplication::exec();

@@ -88,7 +88,7 @@ public:
     }
 
 private:
-    windows::DisplayProbe display_;
+    gui::DisplayProbe display_;
 };
 
 // The application object of a probe that times frames, and the probe's start: an X
@@ -111,7 +111,7 @@ public:
         if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
             fail("needs the X11 (xcb) platform");
         }
-        windows::apply_application_look();
+        gui::apply_application_look();
     }
 
     struct Frame {

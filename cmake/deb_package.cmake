@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package of the program, built by CPack from what `cmake --install` puts in
 # place: the program, its printing module in the private library directory
-# (windows/CMakeLists.txt), its desktop entry, its icons, its metadata, its manual page,
+# (printing/CMakeLists.txt), its desktop entry, its icons, its metadata, its manual page,
 # and its copyright file and changelog (data/CMakeLists.txt). `make package`
 # builds it from a Release build of its own.
 set(CPACK_GENERATOR DEB)

@@ -7,7 +7,7 @@
 #   BUILD/korvane-VERSION-setup.exe            an installer made with NSIS
 #                                              (packaging/windows/korvane.nsi)
 #
-# The program and printing.dll are installed by their own directories (app/, windows/);
+# The program and printing.dll are installed by their own directories (app/, printing/);
 # this file adds the rest: Qt's libraries and the plugins the program loads, the
 # compiler's runtime libraries, the bundled fonts and the licences of all of them.
 

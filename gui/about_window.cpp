@@ -10,7 +10,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 
-namespace windows {
+namespace gui {
 
 namespace {
 
@@ -108,4 +108,4 @@ void AboutWindow::resizeEvent(QResizeEvent* event)
     }
 }
 
-}  // namespace windows
+}  // namespace gui

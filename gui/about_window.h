@@ -8,7 +8,7 @@
 
 class QPushButton;
 
-namespace windows {
+namespace gui {
 
 // The about window: the program's name and version, its author, the credit to the
 // tutorial its formulas follow, and the caution that they are indicative only.
@@ -41,4 +41,4 @@ private:
     QPushButton* done_button_;
 };
 
-}  // namespace windows
+}  // namespace gui

@@ -19,7 +19,7 @@ static void init_icon_resource()
     Q_INIT_RESOURCE(icon);
 }
 
-namespace windows {
+namespace gui {
 
 namespace {
 
@@ -80,4 +80,4 @@ QFont regular_font(const QStringList& families, double point_size)
     return font;
 }
 
-}  // namespace windows
+}  // namespace gui

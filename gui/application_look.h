@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QStringList>
 
-namespace windows {
+namespace gui {
 
 // The look every window of the program is drawn in: plain bevels filled flat with
 // exactly the colours the layout gives (a style that paints gradients would turn the
@@ -24,4 +24,4 @@ void apply_application_look();
 // weight, without italic, underline or strike-through.
 [[nodiscard]] QFont regular_font(const QStringList& families, double point_size);
 
-}  // namespace windows
+}  // namespace gui

@@ -4,7 +4,7 @@
 #include "about_window.h"
 #include "application_look.h"
 #include "bindings.h"
-#include "print_module.h"
+#include "printing_loader.h"
 #include "sheet_box.h"
 #include "taskbar/taskbar_hint.h"
 #include "twip_scale.h"
@@ -23,7 +23,7 @@
 #include <variant>
 #include <vector>
 
-namespace windows {
+namespace gui {
 
 namespace {
 
@@ -230,7 +230,7 @@ void MainWindow::print_window()
             report_print_failure(*failure);
             return;
         }
-        print_ = std::move(std::get<std::unique_ptr<PrintService>>(loaded));
+        print_ = std::move(std::get<std::unique_ptr<printing::PrintService>>(loaded));
     }
     print_->print();
 }
@@ -295,4 +295,4 @@ void MainWindow::caption_changed(Button button, std::string_view caption)
     buttons_[sheet::index(button)]->setText(qstring(caption));
 }
 
-}  // namespace windows
+}  // namespace gui

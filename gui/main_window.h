@@ -11,7 +11,8 @@
 // before the next event is handled. The menu bar's PRINT prints the window as it shows
 // (print_service.h: the printing module, loaded at the first PRINT, asks the print
 // system off the window's thread) and ABOUT opens the about window (about_window.h).
-// Places, sizes and colours come from the fixed layout in form_layout.h. The app/ start-up builds one MainWindow over one ClubSheet and shows it.
+// Places, sizes and colours come from the fixed layout in form_layout.h. The app/ start-up builds
+// one MainWindow over one ClubSheet and shows it.
 //
 // A box takes what the user types or pastes up to a length limit, and shows whole any
 // longer text the sheet writes into it (sheet_box.h says why).
@@ -29,7 +30,7 @@
 
 class QPushButton;
 
-namespace windows {
+namespace gui {
 
 class SheetBox;
 class TwipScale;
@@ -37,7 +38,7 @@ class TwipScale;
 class MainWindow : public QMainWindow, private sheet::SheetObserver {
 public:
     // Shows the sheet as it is; building the window writes nothing into it. PRINT loads
-    // the printing module from `print_module` (print_module.h).
+    // the printing module from `print_module` (printing_loader.h).
     explicit MainWindow(sheet::ClubSheet& sheet, QString print_module = {});
     ~MainWindow() override;
 
@@ -82,7 +83,7 @@ private:
     QString print_module_;
     QAction* print_command_ = nullptr;
     // Made at the first PRINT; destroyed first of all, while the window still stands.
-    std::unique_ptr<PrintService> print_;
+    std::unique_ptr<printing::PrintService> print_;
 };
 
-}  // namespace windows
+}  // namespace gui

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "print_module.h"
+#include "printing_loader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace windows {
+namespace gui {
 
 QString print_module_path()
 {
@@ -18,8 +18,8 @@ QString print_module_path()
                            QStringLiteral(KORVANE_PRINT_MODULE));
 }
 
-std::variant<std::unique_ptr<PrintService>, QString>
-load_print_service(const QString& path, QWidget& window, PrintService::Hooks hooks)
+std::variant<std::unique_ptr<printing::PrintService>, QString>
+load_print_service(const QString& path, QWidget& window, printing::PrintService::Hooks hooks)
 {
     // Never unloaded: QLibrary's destructor leaves it mapped with this hint, and a
     // second load of the same path only counts up.
@@ -29,12 +29,13 @@ load_print_service(const QString& path, QWidget& window, PrintService::Hooks hoo
         return QStringLiteral("the printing module could not be loaded: %1")
             .arg(module.errorString());
     }
-    const auto make = reinterpret_cast<MakePrintService>(module.resolve(make_print_service_name));
+    const auto make = reinterpret_cast<printing::MakePrintService>(
+        module.resolve(printing::make_print_service_name));
     if (make == nullptr) {
         return QStringLiteral("the printing module %1 is not one of this program: %2")
             .arg(path, module.errorString());
     }
-    return std::unique_ptr<PrintService>(make(window, std::move(hooks)));
+    return std::unique_ptr<printing::PrintService>(make(window, std::move(hooks)));
 }
 
-}  // namespace windows
+}  // namespace gui

@@ -17,7 +17,7 @@
 
 class QWidget;
 
-namespace windows {
+namespace gui {
 
 // Where the program looks for the module, relative to the directory of the running
 // program.
@@ -25,7 +25,7 @@ namespace windows {
 
 // Loads the module at `path` (once per path) and makes the window's PrintService, or
 // gives the loader's reason why it could not.
-[[nodiscard]] std::variant<std::unique_ptr<PrintService>, QString>
-load_print_service(const QString& path, QWidget& window, PrintService::Hooks hooks);
+[[nodiscard]] std::variant<std::unique_ptr<printing::PrintService>, QString>
+load_print_service(const QString& path, QWidget& window, printing::PrintService::Hooks hooks);
 
-}  // namespace windows
+}  // namespace gui

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace windows {
+namespace gui {
 
 SheetBox::SheetBox(QWidget* parent) : QLineEdit(parent)
 {
@@ -59,4 +59,4 @@ void SheetBox::focusOutEvent(QFocusEvent* event)
     }
 }
 
-}  // namespace windows
+}  // namespace gui

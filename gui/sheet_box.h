@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-namespace windows {
+namespace gui {
 
 // A text box of the sheet: one cell or one input.
 //
@@ -21,7 +21,7 @@ namespace windows {
 // would freeze the window for seconds and hold hundreds of megabytes, twelve times over
 // when the grip weight input copies it down the column. 4,096 characters are five times
 // the digits that can ever decide a double, and a megabyte pasted into the grip weight
-// input is on screen within 0.2 s (bench/windows.sh paste); at the toolkit's own default
+// input is on screen within 0.2 s (bench/gui.sh paste); at the toolkit's own default
 // of 32,767 it took up to a second.
 //
 // The limit is the box's alone: the sheet takes a text of any length from its other
@@ -40,4 +40,4 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 };
 
-}  // namespace windows
+}  // namespace gui

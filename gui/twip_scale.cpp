@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-namespace windows {
+namespace gui {
 
 int TwipScale::pixels(int twips) const
 {
@@ -50,4 +50,4 @@ QFont qfont(layout::Typeface face, const QString& fallback)
     return regular_font(families, face.points);
 }
 
-}  // namespace windows
+}  // namespace gui

@@ -4,7 +4,7 @@
 // The layout table (form_layout.h) in the toolkit's terms: its twips as pixels at the
 // screen's logical DPI, its colours as QColor, its captions as QString (the table's and
 // the engine's texts are UTF-8), its faces as QFont. The windows name the
-// table's two forms as windows::main_form and windows::about_form.
+// table's two forms as gui::main_form and gui::about_form.
 
 #include "form_layout.h"
 
@@ -17,7 +17,7 @@
 
 #include <string_view>
 
-namespace windows {
+namespace gui {
 
 using layout::TwipRect;
 namespace main_form = layout::main_form;
@@ -46,4 +46,4 @@ private:
 // take at once instead.
 [[nodiscard]] QFont qfont(layout::Typeface face, const QString& fallback = {});
 
-}  // namespace windows
+}  // namespace gui

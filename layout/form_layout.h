@@ -3,7 +3,7 @@
 
 // Where every control of the two windows stands, in which colours and faces, under which
 // captions, and in which order the main window's controls take the focus: the one table
-// that every front-end draws from (the Qt windows in windows/, the web page in web/).
+// that every front-end draws from (the Qt windows in gui/, the web page in web/).
 // It knows nothing of any toolkit; the engine's names and captions (club_sheet.h,
 // bindings.h) are the rest of what a front-end shows.
 //
@@ -76,7 +76,7 @@ inline constexpr int screen_top = 705;
 [[nodiscard]] TwipRect button(sheet::Button button);
 
 // What a box takes typed or pasted, in UTF-16 units; a longer text the sheet writes
-// into a box shows whole. windows/sheet_box.h says why.
+// into a box shows whole. gui/sheet_box.h says why.
 inline constexpr int typed_length_limit = 4'096;
 
 // The menu bar's two commands, left to right, by object name and caption.

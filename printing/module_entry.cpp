@@ -2,14 +2,14 @@
 // The printing module's one entry point (print_service.h): the window loads the module
 // at the first PRINT and makes its PrintService here.
 
-#include "print_job.h"
+#include "print_jobs.h"
 
 #include <memory>
 #include <utility>
 
-extern "C" Q_DECL_EXPORT windows::PrintService*
-korvane_make_print_service(QWidget& window, windows::PrintService::Hooks hooks)
+extern "C" Q_DECL_EXPORT printing::PrintService*
+korvane_make_print_service(QWidget& window, printing::PrintService::Hooks hooks)
 {
     // Owned by the caller from here on (MakePrintService).
-    return std::make_unique<windows::PrintJobs>(window, std::move(hooks)).release();
+    return std::make_unique<printing::PrintJobs>(window, std::move(hooks)).release();
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "print_job.h"
+#include "print_jobs.h"
 
-#include "print_hold.h"
+#include "page/print_hold.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +14,7 @@
 #include <thread>
 #include <utility>
 
-namespace windows {
+namespace printing {
 
 namespace {
 
@@ -216,4 +216,4 @@ void PrintJobs::set_busy(bool busy)
     }
 }
 
-}  // namespace windows
+}  // namespace printing

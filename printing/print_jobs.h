@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// PRINT from the window's side. The window is recorded at the click (printing.h); the
+// PRINT from the window's side. The window is recorded at the click (page/window_picture.h); the
 // print system is then asked on a thread of its own (print_system/print_server.h), so that a slow,
 // hung or vanished print server never stops the window from taking edits and clicks.
 // The outcome comes back to the window's thread as a queued call:
@@ -21,16 +21,16 @@
 //
 // The window's side is the PrintService of the printing module (print_service.h);
 // the window destroys it before itself. Then it gives up on a thread still under way
-// and takes back the toolkit lease (printing.h), so that nothing of the toolkit is
+// and takes back the toolkit lease (page/window_picture.h), so that nothing of the toolkit is
 // touched off the window's thread once the application object is gone.
 //
 // While one PRINT is under way (sent, or its dialog open) a second PRINT does nothing:
 // the first is still the user's, and a second page of the same sheet would only pile
 // up behind a hung server. The busy hook lets the window grey the command meanwhile.
 
+#include "page/window_picture.h"
 #include "print_service.h"
 #include "print_system/print_server.h"
-#include "printing.h"
 
 #include <QObject>
 #include <QPointer>
@@ -43,7 +43,7 @@
 class QPrinter;
 class QWidget;
 
-namespace windows {
+namespace printing {
 
 class PrintJobs : public QObject, public PrintService {
 public:
@@ -81,4 +81,4 @@ private:
     QPointer<QPrintDialog> dialog_;
 };
 
-}  // namespace windows
+}  // namespace printing

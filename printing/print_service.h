@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// PRINT as the main window sees it. The printing code (print_job.h and what it uses:
+// PRINT as the main window sees it. The printing code (print_jobs.h and what it uses:
 // the print dialog, the PDF writer, the print system's client library) lives in a
-// module of its own that the window loads at the first PRINT (print_module.h), so that
-// none of it is mapped into a program that never prints. The window knows it only
+// module of its own that the window loads at the first PRINT (gui/printing_loader.h),
+// so that none of it is mapped into a program that never prints. The window knows it only
 // through this class, which the module makes with its one exported function.
 //
 // The hooks are called on the window's thread: `failed` with the reason when the sheet
@@ -17,7 +17,7 @@
 class QDialog;
 class QWidget;
 
-namespace windows {
+namespace printing {
 
 class PrintService {
 public:
@@ -44,4 +44,4 @@ public:
 using MakePrintService = PrintService* (*)(QWidget& window, PrintService::Hooks hooks);
 inline constexpr char make_print_service_name[] = "korvane_make_print_service";
 
-}  // namespace windows
+}  // namespace printing

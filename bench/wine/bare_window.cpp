@@ -16,14 +16,13 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QMainWindow window;
-    window.setWindowTitle(windows::qstring(windows::main_form::title));
+    window.setWindowTitle(gui::qstring(gui::main_form::title));
     window.menuBar()->addAction(QStringLiteral("PRINT"));
     window.menuBar()->addAction(QStringLiteral("ABOUT"));
-    const windows::TwipScale scale(window.screen()->logicalDotsPerInch());
-    const QSize client =
-        scale.size(windows::main_form::client_width, windows::main_form::client_height);
-    window.setFixedSize(client.width(), window.menuBar()->heightForWidth(client.width()) +
-                                            client.height());
+    const gui::TwipScale scale(window.screen()->logicalDotsPerInch());
+    const QSize client = scale.size(gui::main_form::client_width, gui::main_form::client_height);
+    window.setFixedSize(client.width(),
+                        window.menuBar()->heightForWidth(client.width()) + client.height());
     window.show();
     return QApplication::exec();
 }

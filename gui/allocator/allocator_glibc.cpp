@@ -3,7 +3,7 @@
 
 #include <malloc.h>
 
-namespace windows {
+namespace gui {
 
 void hand_large_blocks_back_when_freed()
 {
@@ -12,4 +12,4 @@ void hand_large_blocks_back_when_freed()
     mallopt(M_MMAP_THRESHOLD, large_block_bytes);
 }
 
-}  // namespace windows
+}  // namespace gui

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "allocator/allocator.h"
 
-namespace windows {
+namespace gui {
 
 // Another C library's allocator is left as it is: the raised threshold is glibc's.
 void hand_large_blocks_back_when_freed() {}
 
-}  // namespace windows
+}  // namespace gui

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace windows {
+namespace gui {
 
 // What a display server made of a probe sent before the application object exists
 // (DisplayProbe for X11, wayland_compositor_answer for Wayland).
@@ -30,4 +30,4 @@ inline std::string_view environment(const char* name)
     return value != nullptr ? std::string_view(value) : std::string_view();
 }
 
-}  // namespace windows
+}  // namespace gui

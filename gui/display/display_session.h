@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-namespace windows {
+namespace gui {
 
 // The display system the program's windows open on, chosen before the application
 // object exists, because the toolkit aborts the process when it finds none:
@@ -50,4 +50,4 @@ private:
     std::string failure_;
 };
 
-}  // namespace windows
+}  // namespace gui

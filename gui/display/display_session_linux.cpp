@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace windows {
+namespace gui {
 
 namespace {
 
@@ -127,4 +127,4 @@ void DisplaySession::select_platform() const
     }
 }
 
-}  // namespace windows
+}  // namespace gui

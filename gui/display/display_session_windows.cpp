@@ -3,7 +3,7 @@
 
 #include <memory>
 
-namespace windows {
+namespace gui {
 
 // Windows has one display system, always there for a program started on the desktop:
 // the toolkit's Windows platform opens the windows, or the platform named with
@@ -16,4 +16,4 @@ DisplaySession::~DisplaySession() = default;
 
 void DisplaySession::select_platform() const {}
 
-}  // namespace windows
+}  // namespace gui

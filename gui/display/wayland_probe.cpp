@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-namespace windows {
+namespace gui {
 
 namespace {
 
@@ -181,4 +181,4 @@ DisplayAnswer wayland_compositor_answer()
     return await_callback_done(socket, deadline);
 }
 
-}  // namespace windows
+}  // namespace gui

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace windows {
+namespace gui {
 
 // Where the Wayland client library will connect: WAYLAND_DISPLAY, by default
 // "wayland-0", in XDG_RUNTIME_DIR unless it is a path of its own. Empty when there is no
@@ -23,4 +23,4 @@ namespace windows {
 // toolkit's to use, once: it counts as available, unprobed.
 [[nodiscard]] DisplayAnswer wayland_compositor_answer();
 
-}  // namespace windows
+}  // namespace gui

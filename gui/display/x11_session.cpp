@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-namespace windows {
+namespace gui {
 
 struct DisplayProbe::Connection {
     explicit Connection(xcb_connection_t* opened) : handle(opened) {}
@@ -66,4 +66,4 @@ DisplayProbe::DisplayProbe()
 
 DisplayProbe::~DisplayProbe() = default;
 
-}  // namespace windows
+}  // namespace gui

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace windows {
+namespace gui {
 
 // Whether the toolkit will find a display to open, asked before the application object
 // exists, because the toolkit aborts the process when it finds none. A platform other
@@ -37,4 +37,4 @@ private:
     DisplayAnswer answer_ = DisplayAnswer::available;
 };
 
-}  // namespace windows
+}  // namespace gui

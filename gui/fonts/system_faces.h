@@ -15,7 +15,7 @@
 
 #include <QFont>
 
-namespace windows {
+namespace gui {
 
 // Makes the faces that stand in known to the toolkit. Call once the application object
 // exists, before the first font is resolved.
@@ -24,4 +24,4 @@ void provide_stand_in_faces();
 // The system's general face, or DejaVu Sans where the system's is not installed.
 [[nodiscard]] QFont general_face();
 
-}  // namespace windows
+}  // namespace gui

@@ -3,7 +3,7 @@
 
 #include <QFontDatabase>
 
-namespace windows {
+namespace gui {
 
 // fontconfig knows every face of the system and which stands in for which.
 void provide_stand_in_faces() {}
@@ -13,4 +13,4 @@ QFont general_face()
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
 }
 
-}  // namespace windows
+}  // namespace gui

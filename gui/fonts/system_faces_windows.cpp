@@ -7,7 +7,7 @@
 #include <QFontInfo>
 #include <QStringList>
 
-namespace windows {
+namespace gui {
 
 namespace {
 
@@ -18,7 +18,7 @@ const QString general_stand_in = QStringLiteral("DejaVu Sans");
 void provide_stand_in_faces()
 {
     // The build puts the font files beside the program (KORVANE_FONT_FILES in
-    // windows/CMakeLists.txt), and the installer does too.
+    // gui/CMakeLists.txt), and the installer does too.
     const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
     const QStringList files = fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
                                               QDir::Files, QDir::Name);
@@ -47,4 +47,4 @@ QFont general_face()
     return face;
 }
 
-}  // namespace windows
+}  // namespace gui

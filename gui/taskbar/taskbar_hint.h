@@ -8,11 +8,11 @@
 
 class QWidget;
 
-namespace windows {
+namespace gui {
 
 // Marks a window that is not shown yet as one kept off the task bar (and, where the
 // desktop has one, off the pager). Does nothing where the platform cannot say so (the
 // offscreen platform, Wayland).
 void keep_off_taskbar(QWidget& window);
 
-}  // namespace windows
+}  // namespace gui

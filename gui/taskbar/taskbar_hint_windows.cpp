@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace windows {
+namespace gui {
 
 namespace {
 
@@ -69,4 +69,4 @@ void keep_off_taskbar(QWidget& window)
     QObject::connect(&window, &QObject::destroyed, [owner] { delete owner; });
 }
 
-}  // namespace windows
+}  // namespace gui

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string_view>
 
-namespace windows {
+namespace gui {
 
 void keep_off_taskbar(QWidget& window)
 {
@@ -50,4 +50,4 @@ void keep_off_taskbar(QWidget& window)
     xcb_flush(connection);
 }
 
-}  // namespace windows
+}  // namespace gui

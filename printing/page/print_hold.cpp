@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-namespace windows {
+namespace printing {
 
 void print_hold(std::string_view phase, const std::function<bool()>& given_up)
 {
@@ -29,4 +29,4 @@ void print_hold(std::string_view phase, const std::function<bool()>& given_up)
     }
 }
 
-}  // namespace windows
+}  // namespace printing

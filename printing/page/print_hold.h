@@ -16,8 +16,8 @@
 #include <functional>
 #include <string_view>
 
-namespace windows {
+namespace printing {
 
 void print_hold(std::string_view phase, const std::function<bool()>& given_up);
 
-}  // namespace windows
+}  // namespace printing

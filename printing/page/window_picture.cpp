@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "printing.h"
+#include "window_picture.h"
 
 #include "print_hold.h"
 
@@ -11,7 +11,7 @@
 #include <QPrinter>
 #include <QWidget>
 
-namespace windows {
+namespace printing {
 
 WindowPicture record_window(QWidget& window)
 {
@@ -137,4 +137,4 @@ std::optional<QString> print_window_on(QPrinter& printer, const WindowPicture& w
     return std::nullopt;
 }
 
-}  // namespace windows
+}  // namespace printing

@@ -30,7 +30,7 @@ class QPainter;
 class QPrinter;
 class QWidget;
 
-namespace windows {
+namespace printing {
 
 // Lent by the window to the threads that draw its picture.
 class ToolkitLease {
@@ -86,4 +86,4 @@ void draw_window(QPainter& painter, const WindowPicture& window, const QRectF& a
 [[nodiscard]] std::optional<QString> print_window_on(QPrinter& printer,
                                                      const WindowPicture& window);
 
-}  // namespace windows
+}  // namespace printing

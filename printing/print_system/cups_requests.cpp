@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace windows {
+namespace printing {
 
 int keep_waiting(http_t* /*http*/, void* data)
 {
@@ -100,4 +100,4 @@ int job_id(ipp_t* response)
     return id != nullptr ? ippGetInteger(id, 0) : 0;
 }
 
-}  // namespace windows
+}  // namespace printing

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-namespace windows {
+namespace printing {
 
 using Clock = std::chrono::steady_clock;
 
@@ -84,4 +84,4 @@ ipp_t* job_request(ipp_op_t operation, const PrinterPlace& place, int job);
 // The job an answer names; 0 when it names none.
 int job_id(ipp_t* response);
 
-}  // namespace windows
+}  // namespace printing

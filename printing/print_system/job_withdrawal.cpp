@@ -4,7 +4,7 @@
 #include <thread>
 #include <utility>
 
-namespace windows {
+namespace printing {
 
 namespace {
 
@@ -52,4 +52,4 @@ void withdraw(Withdrawal withdrawal)
     std::thread([withdrawal = std::move(withdrawal)]() mutable { withdrawal.run(); }).detach();
 }
 
-}  // namespace windows
+}  // namespace printing

@@ -3,7 +3,7 @@
 
 #include "cups_requests.h"
 
-namespace windows {
+namespace printing {
 
 // A job the program has given up on, and said so: the server may still answer the
 // request that creates it, or take its document, when it comes back. Whatever it does
@@ -23,4 +23,4 @@ struct Withdrawal {
 // Runs the withdrawal on a thread of its own, which ends by itself.
 void withdraw(Withdrawal withdrawal);
 
-}  // namespace windows
+}  // namespace printing

@@ -4,7 +4,7 @@
 // The talk with the print system: finding the default printer (or the one chosen in the
 // print dialog), sending it the page, and learning whether the job was accepted. Every
 // call here may wait on the print system, so it runs on a thread of its own
-// (print_job.h), never on the window's, under the one deadline of the PRINT. Each
+// (print_jobs.h), never on the window's, under the one deadline of the PRINT. Each
 // platform has its own print system behind this one function:
 //
 // CUPS (print_server_cups.cpp, Linux): learning the printer's paper and resolution and
@@ -24,7 +24,7 @@
 // own printer onto the printer's device, and printed once the spooler took the whole
 // job. A job given up on before that is aborted.
 
-#include "printing.h"
+#include "page/window_picture.h"
 
 #include <QPageLayout>
 #include <QString>
@@ -33,7 +33,7 @@
 #include <chrono>
 #include <optional>
 
-namespace windows {
+namespace printing {
 
 struct SendOutcome {
     enum class Kind {
@@ -67,4 +67,4 @@ using GiveUp = std::atomic<bool>;
 // environment and the CUPS client settings, on Windows the spooler.
 [[nodiscard]] SendOutcome send_to_print_server(const SendRequest& request, const GiveUp& give_up);
 
-}  // namespace windows
+}  // namespace printing

@@ -15,7 +15,7 @@
 #include <memory>
 #include <utility>
 
-namespace windows {
+namespace printing {
 
 namespace {
 
@@ -293,4 +293,4 @@ SendOutcome send_to_print_server(const SendRequest& request, const GiveUp& give_
     return talk.run();
 }
 
-}  // namespace windows
+}  // namespace printing

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print_server.h"
 
-#include "print_hold.h"
+#include "page/print_hold.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -15,7 +15,7 @@
 #include <mutex>
 #include <optional>
 
-namespace windows {
+namespace printing {
 
 namespace {
 
@@ -223,4 +223,4 @@ SendOutcome send_to_print_server(const SendRequest& request, const GiveUp& give_
     return job.run();
 }
 
-}  // namespace windows
+}  // namespace printing

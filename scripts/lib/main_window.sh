@@ -16,7 +16,7 @@
 #
 # Needs: xdotool, xwininfo, import and convert (imagemagick).
 
-# The main window at 96 dpi as windows/form_layout.cpp lays it out: a client area of
+# The main window at 96 dpi as layout/form_layout.cpp lays it out: a client area of
 # 631 x 366 px below the menu bar.
 main_window_client_width=631
 main_window_client_height=366

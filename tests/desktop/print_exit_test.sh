@@ -8,7 +8,7 @@
 # message, also while its sending thread is drawing the page with the toolkit's fonts or
 # is stuck in libcups on a hung server.
 #
-# No row guesses at times: KORVANE_PRINT_HOLD (windows/print_hold.h) holds the sending
+# No row guesses at times: KORVANE_PRINT_HOLD (printing/page/print_hold.h) holds the sending
 # thread at the row's phase until the window gives up on it, and the program says in one
 # line on standard error when it is held there; the window is closed after that line.
 # The dialog row waits for the dialog's window instead.

@@ -137,7 +137,7 @@ print_program_shot() {
 }
 
 # The box of cell (COLUMN 1-8, ROW 0-11) in the window's picture, as WIDTHxHEIGHT+X+Y:
-# at 96 dpi windows/form_layout.cpp puts cell (column n, row r) at 256 + 48 (n - 1),
+# at 96 dpi layout/form_layout.cpp puts cell (column n, row r) at 256 + 48 (n - 1),
 # 32 + 24 r of the client area, 41 x 25 px.
 cell_box() {
   echo "41x25+$((256 + 48 * ($1 - 1)))+$((menu_height + 32 + 24 * $2))"

@@ -8,7 +8,7 @@
 # test's program, run, window_timeout and paint_timeout, and start_program sets
 # program_pid and window.
 
-# The main window at 96 dpi as windows/form_layout.cpp lays it out, in pixels from the
+# The main window at 96 dpi as layout/form_layout.cpp lays it out, in pixels from the
 # top-left corner of its client area: the window below the menu bar. Boxes are written
 # WIDTHxHEIGHT+LEFT+TOP, points LEFT,TOP.
 client_width=$main_window_client_width

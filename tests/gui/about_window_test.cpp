@@ -11,7 +11,7 @@
 #include <QMenuBar>
 #include <QtTest>
 
-using windows::AboutWindow;
+using gui::AboutWindow;
 
 namespace {
 
@@ -60,7 +60,7 @@ class AboutWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { windows::apply_application_look(); }
+    void initTestCase() { gui::apply_application_look(); }
 
     void the_window_as_laid_out();
     void the_eleven_lines();

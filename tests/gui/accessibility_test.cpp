@@ -34,7 +34,7 @@ class AccessibilityTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { windows::apply_application_look(); }
+    void initTestCase() { gui::apply_application_look(); }
 
     void names_data();
     void names();

@@ -88,10 +88,10 @@ private slots:
         }
         QIcon::setThemeSearchPaths({themes.path()});
         QIcon::setThemeName(theme_name);
-        windows::apply_application_look();
+        gui::apply_application_look();
 
         const ShownWindow shown;
-        const windows::AboutWindow about;
+        const gui::AboutWindow about;
         for (const QWidget* window :
              {static_cast<const QWidget*>(&shown.window), static_cast<const QWidget*>(&about)}) {
             QVERIFY2(!window->windowIcon().isNull(), qPrintable(window->windowTitle()));

@@ -35,7 +35,7 @@ class MainWindowLayoutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { windows::apply_application_look(); }
+    void initTestCase() { gui::apply_application_look(); }
 
     void the_window_frame();
     void widget_places_colours_and_captions_data();
@@ -179,7 +179,7 @@ void MainWindowLayoutTest::widget_places_colours_and_captions()
         QVERIFY(box != nullptr);
         QVERIFY(box->isEnabled());
         QVERIFY(!box->isReadOnly());
-        QCOMPARE(box->maxLength(), windows::SheetBox::typed_length_limit);
+        QCOMPARE(box->maxLength(), gui::SheetBox::typed_length_limit);
         QVERIFY(box->alignment().testFlag(Qt::AlignLeft));
     }
 }

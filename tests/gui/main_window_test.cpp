@@ -37,7 +37,7 @@ private slots:
         if constexpr (!KORVANE_TOOLKIT_SETS_PROCESS_LOCALE) {
             std::setlocale(LC_ALL, "");
         }
-        windows::apply_application_look();
+        gui::apply_application_look();
     }
 
     void start_shows_the_defaults_and_runs_nothing();
@@ -111,7 +111,7 @@ void MainWindowTest::deleting_the_whole_text_hands_over_the_empty_text()
 void MainWindowTest::a_filled_cell_being_typed_in_keeps_its_caret()
 {
     ShownWindow shown;
-    windows::SheetBox* head = shown.cell(Column::Text2, 5);
+    gui::SheetBox* head = shown.cell(Column::Text2, 5);
     head->setFocus();
     head->setCursorPosition(1);
     QTest::keyClick(head, Qt::Key_9);
@@ -216,7 +216,7 @@ void MainWindowTest::a_long_number_shows_its_beginning()
 {
     ShownWindow shown;
     QTest::mouseClick(shown.window.button(Button::Command2), Qt::LeftButton);
-    windows::SheetBox* moi = shown.cell(Column::Text6, 0);
+    gui::SheetBox* moi = shown.cell(Column::Text6, 0);
     QVERIFY(moi->text().size() > 9);  // wider than its box
     QCOMPARE(moi->cursorPosition(), 0);
 

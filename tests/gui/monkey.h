@@ -93,9 +93,9 @@ public:
         return message != nullptr && message->isVisible() ? message : nullptr;
     }
 
-    [[nodiscard]] windows::AboutWindow* about() const
+    [[nodiscard]] gui::AboutWindow* about() const
     {
-        windows::AboutWindow* about = shown_.window.about_window();
+        gui::AboutWindow* about = shown_.window.about_window();
         return about != nullptr && about->isVisible() ? about : nullptr;
     }
 
@@ -196,7 +196,7 @@ public:
         QCoreApplication::processEvents();
         // The print system is asked off the window's thread; its answer (here always
         // "no print system") opens the dialog a moment after PRINT.
-        const windows::MainWindow& window = shown_.window;
+        const gui::MainWindow& window = shown_.window;
         QVERIFY(QTest::qWaitFor(
             [&] { return !window.print_busy() || window.print_dialog() != nullptr; }));
         if (QDialog* dialog = window.print_dialog()) {
@@ -238,7 +238,7 @@ private:
     std::uint64_t seed_;
     int event_count_;
     std::mt19937_64 random_;
-    std::vector<windows::SheetBox*> boxes_;
+    std::vector<gui::SheetBox*> boxes_;
     int index_ = 0;
     QString description_;
 };

@@ -261,8 +261,8 @@ private slots:
     void initTestCase()
     {
         // As the program starts, for the long pastes among the events.
-        windows::hand_large_blocks_back_when_freed();
-        windows::apply_application_look();
+        gui::hand_large_blocks_back_when_freed();
+        gui::apply_application_look();
         qtest_message_handler = qInstallMessageHandler(drop_offscreen_notices);
     }
     void cleanupTestCase() { qInstallMessageHandler(qtest_message_handler); }

@@ -7,9 +7,9 @@
 
 #include "window_fixture.h"
 
+#include "page/window_picture.h"
 #include "print_system/print_server.h"
 #include "printed_page.h"
-#include "printing.h"
 #include "twip_scale.h"
 
 #include <QDir>
@@ -29,7 +29,7 @@ class PrintingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { windows::apply_application_look(); }
+    void initTestCase() { gui::apply_application_look(); }
 
     void page_on_the_default_printers_paper_data();
     void page_on_the_default_printers_paper();
@@ -58,7 +58,7 @@ Typed type_a_value(ShownWindow& shown)
 {
     Typed typed;
     typed.before = shown.window.grab().toImage();
-    windows::SheetBox* box = shown.cell(typed_column, typed_row);
+    gui::SheetBox* box = shown.cell(typed_column, typed_row);
     typed.cell = QRect(box->mapTo(&shown.window, QPoint(0, 0)), box->size());
     box->setFocus(Qt::MouseFocusReason);
     box->selectAll();
@@ -132,7 +132,7 @@ void PrintingTest::page_on_the_default_printers_paper()
     QVERIFY(folder.isValid());
 
     const QByteArray pdf =
-        windows::window_as_pdf(windows::record_window(shown.window), page, resolution);
+        printing::window_as_pdf(printing::record_window(shown.window), page, resolution);
     QFile file(folder.filePath(QStringLiteral("sheet.pdf")));
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
     file.close();
@@ -147,14 +147,14 @@ void PrintingTest::caret_and_focus_frame_stay_off_the_paper()
 {
     ShownWindow shown;
     const auto replayed = [&shown] {
-        const windows::WindowPicture recorded = windows::record_window(shown.window);
+        const printing::WindowPicture recorded = printing::record_window(shown.window);
         QImage image(recorded.size, QImage::Format_RGB32);
         QPainter painter(&image);
-        windows::draw_window(painter, recorded, QRectF(QPointF(0, 0), QSizeF(recorded.size)));
+        printing::draw_window(painter, recorded, QRectF(QPointF(0, 0), QSizeF(recorded.size)));
         return image;
     };
     // The caret in a box at the start of a selection made backwards.
-    windows::SheetBox* box = shown.cell(Column::Text1, 0);
+    gui::SheetBox* box = shown.cell(Column::Text1, 0);
     box->setSelection(1, -1);
     const QImage with_caret = replayed();
     QCOMPARE(QApplication::focusWidget(), box);
@@ -278,16 +278,16 @@ void PrintingTest::a_missing_server_is_named_as_its_user_set_it()
     const QByteArray test_list_server = qgetenv("CUPS_SERVER");
     qputenv("CUPS_SERVER", server);
     // libcups reads the setting once per thread: a thread of its own reads this row's.
-    windows::SendOutcome outcome;
+    printing::SendOutcome outcome;
     std::thread([&outcome] {
-        windows::SendRequest request;
+        printing::SendRequest request;
         request.started = std::chrono::steady_clock::now();
-        const windows::GiveUp give_up{false};
-        outcome = windows::send_to_print_server(request, give_up);
+        const printing::GiveUp give_up{false};
+        outcome = printing::send_to_print_server(request, give_up);
     }).join();
     qputenv("CUPS_SERVER", test_list_server);
 
-    QCOMPARE(outcome.kind, windows::SendOutcome::Kind::no_print_server);
+    QCOMPARE(outcome.kind, printing::SendOutcome::Kind::no_print_server);
     QVERIFY2(
         outcome.reason.startsWith(QStringLiteral("no print server answers at %1 (").arg(named)),
         qPrintable(outcome.reason));
@@ -298,7 +298,7 @@ void PrintingTest::without_the_printing_module_print_says_why()
     sheet::ProgramBindings bindings;
     sheet::ClubSheet sheet{bindings};
     const QString missing = QStringLiteral("/nonexistent-folder/printing.so");
-    windows::MainWindow window(sheet, missing);
+    gui::MainWindow window(sheet, missing);
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -319,7 +319,7 @@ void PrintingTest::without_the_printing_module_print_says_why()
     message->accept();
 
     // The window goes on, and a second PRINT says so again.
-    windows::SheetBox* box = window.cell_box(typed_column, typed_row);
+    gui::SheetBox* box = window.cell_box(typed_column, typed_row);
     box->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(box, QStringLiteral("7"));
     QVERIFY(sheet.text(typed_column, typed_row).starts_with('7'));

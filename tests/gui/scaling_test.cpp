@@ -35,7 +35,7 @@ class ScalingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { windows::apply_application_look(); }
+    void initTestCase() { gui::apply_application_look(); }
 
     void the_window_is_scaled_by_the_factor();
     void column_headers_stand_at_their_places();

@@ -14,7 +14,7 @@ using sheet::Input;
 
 namespace {
 
-constexpr int limit = windows::SheetBox::typed_length_limit;
+constexpr int limit = gui::SheetBox::typed_length_limit;
 
 // A number whose digits go on far beyond the precision that decides a double, so that
 // a text cut anywhere past its first digits still reads as the same number.
@@ -65,8 +65,8 @@ private slots:
     // As the program starts: the long pastes here hand their memory back as they do there.
     void initTestCase()
     {
-        windows::hand_large_blocks_back_when_freed();
-        windows::apply_application_look();
+        gui::hand_large_blocks_back_when_freed();
+        gui::apply_application_look();
     }
 
     void a_paste_is_kept_up_to_the_limit_data();
@@ -110,7 +110,7 @@ void SheetBoxTest::a_paste_is_kept_up_to_the_limit()
     QFETCH(QString, kept);
 
     ShownWindow shown;
-    auto* target = shown.client()->findChild<windows::SheetBox*>(box);
+    auto* target = shown.client()->findChild<gui::SheetBox*>(box);
     QVERIFY(target != nullptr);
     target->setFocus();
     target->selectAll();
@@ -138,7 +138,7 @@ void SheetBoxTest::a_longer_text_from_the_sheet_shows_whole()
     // Written by the grip fill into twelve cells, none of them the one being edited.
     shown.sheet.set_text(Input::Text15, longer.toStdString());
     expect_window_shows_sheet(shown);
-    windows::SheetBox* first_grip = shown.cell(Column::Text4, 0);
+    gui::SheetBox* first_grip = shown.cell(Column::Text4, 0);
     QCOMPARE(first_grip->text(), longer);
     QCOMPARE(first_grip->cursorPosition(), 0);
 
@@ -163,7 +163,7 @@ void SheetBoxTest::a_longer_text_from_the_sheet_shows_whole()
 void SheetBoxTest::a_long_paste_keeps_caret_and_undo()
 {
     ShownWindow shown;
-    windows::SheetBox* length = shown.cell(Column::Text1, 0);
+    gui::SheetBox* length = shown.cell(Column::Text1, 0);
     const QStringList before = all_texts(shown);
     length->selectAll();
     paste(length, long_number(1'000'000));

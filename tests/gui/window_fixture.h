@@ -17,7 +17,7 @@
 struct ShownWindow {
     sheet::ProgramBindings bindings;
     sheet::ClubSheet sheet{bindings};
-    windows::MainWindow window{sheet};
+    gui::MainWindow window{sheet};
 
     ShownWindow()
     {
@@ -26,7 +26,7 @@ struct ShownWindow {
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
-    [[nodiscard]] windows::SheetBox* cell(sheet::Column column, int row) const
+    [[nodiscard]] gui::SheetBox* cell(sheet::Column column, int row) const
     {
         return window.cell_box(column, row);
     }

@@ -19,7 +19,7 @@ namespace {
 using sheet::Button;
 using sheet::Column;
 using sheet::Input;
-using windows::TwipRect;
+using gui::TwipRect;
 
 constexpr int render_dpi = 200;
 constexpr double lowest_image_ppi = 250.0;
@@ -47,24 +47,24 @@ TwipRect centre_of_right_part(TwipRect box)
 
 std::vector<Probe> probes()
 {
-    const TwipRect blank_cell = centre_of_right_part(windows::main_form::cell(Column::Text8, 11));
-    const TwipRect input = centre_of_right_part(windows::main_form::input(Input::Text15));
-    const TwipRect set_start = windows::main_form::button(Button::Command1);
-    const TwipRect first_row = windows::main_form::row_label(0);
+    const TwipRect blank_cell = centre_of_right_part(gui::main_form::cell(Column::Text8, 11));
+    const TwipRect input = centre_of_right_part(gui::main_form::input(Input::Text15));
+    const TwipRect set_start = gui::main_form::button(Button::Command1);
+    const TwipRect first_row = gui::main_form::row_label(0);
     return {
         // Between the input panel's right edge and the row labels.
         {"the teal background",
-         (windows::main_form::input(Input::Text9).left +
-          windows::main_form::input(Input::Text9).width + first_row.left) /
+         (gui::main_form::input(Input::Text9).left +
+          gui::main_form::input(Input::Text9).width + first_row.left) /
              2,
-         2200, windows::qcolor(windows::main_form::background)},
+         2200, gui::qcolor(gui::main_form::background)},
         {"a grey cell (butt trim of the lob wedge)", blank_cell.left, blank_cell.top,
-         windows::qcolor(windows::main_form::cell_background)},
+         gui::qcolor(gui::main_form::cell_background)},
         {"a cyan input (grip weight)", input.left, input.top,
-         windows::qcolor(windows::main_form::input_background)},
+         gui::qcolor(gui::main_form::input_background)},
         // Above the centred caption, below the raised edge.
         {"the blue set-start button", set_start.left + set_start.width * 2 / 5, set_start.top + 75,
-         windows::qcolor(windows::main_form::set_start_background)},
+         gui::qcolor(gui::main_form::set_start_background)},
     };
 }
 
@@ -206,7 +206,7 @@ QStringList check_landscape_page(const QImage& page, const Window& window, const
 
     // From the window's pixels to the page's.
     const double scale = double(box.width()) / size.width();
-    const double twip = double(size.width()) / windows::main_form::client_width;
+    const double twip = double(size.width()) / gui::main_form::client_width;
     const auto on_page = [&](double window_x, double window_y) {
         return QPointF(box.left() + window_x * scale, box.top() + window_y * scale).toPoint();
     };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tables in tests/tables/ that the web tests share with the desktop window's tests:
 // one row a line, its fields separated by "|" and trimmed; blank lines and lines
-// starting with # are skipped (the desktop's reader is tests/windows/table_file.h).
+// starting with # are skipped (the desktop's reader is tests/gui/table_file.h).
 
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
