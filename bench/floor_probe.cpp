@@ -3,8 +3,9 @@
 // look, and an empty main window with the two-item menu bar, sized as the main window
 // is, up to its first frame. startup_probe minus this is what the sheet's window adds.
 //
-// Linked with --as-needed: the program links the print support library for PRINT, and
-// loading it at start-up is part of what the program adds, not of the floor.
+// Linked with --as-needed: the probe borrows the window layer's look and display check,
+// and a library the window layer links that the floor never calls is not the floor's to
+// load.
 
 #include "application_look.h"
 #include "display/x11_session.h"
