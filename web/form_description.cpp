@@ -32,7 +32,7 @@ public:
     JsonObject& text(std::string_view name, std::string_view value)
     {
         key(name);
-        out_ += scenario::write_json_string(value);
+        out_ += text_formats::write_json_string(value);
         return *this;
     }
     JsonObject& number(std::string_view name, double value)
@@ -73,7 +73,7 @@ public:
         if (out_.back() != '{') {
             out_ += ',';
         }
-        out_ += scenario::write_json_string(name);
+        out_ += text_formats::write_json_string(name);
         out_ += ':';
         return out_;
     }
@@ -97,7 +97,7 @@ public:
         }
         return out_;
     }
-    void text(std::string_view value) { next() += scenario::write_json_string(value); }
+    void text(std::string_view value) { next() += text_formats::write_json_string(value); }
 
 private:
     std::string& out_;
