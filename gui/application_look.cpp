@@ -2,6 +2,7 @@
 #include "application_look.h"
 
 #include "fonts/system_faces.h"
+#include "form_layout.h"
 
 #include <QApplication>
 #include <QFont>
@@ -23,10 +24,6 @@ namespace gui {
 
 namespace {
 
-// The layout was drawn for a small screen font: at the toolkit's usual 9 pt the
-// two-line input captions lose their last word.
-constexpr double default_point_size = 7.0;
-
 // The name the menu entry, the icon and the metadata share.
 QString app_id()
 {
@@ -42,8 +39,9 @@ void apply_application_look()
         QApplication::setPalette(flat->standardPalette());
     }
     provide_stand_in_faces();
+    // The window's face, which names no family of its own: the system's general one.
     QFont font = general_face();
-    font.setPointSizeF(default_point_size);
+    font.setPointSizeF(layout::main_form::window_face.points);
     QApplication::setFont(font);
 
     QApplication::setWindowIcon(application_icon());

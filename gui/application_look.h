@@ -9,8 +9,8 @@ namespace gui {
 
 // The look every window of the program is drawn in: plain bevels filled flat with
 // exactly the colours the layout gives (a style that paints gradients would turn the
-// blue set-start button into a shade of blue), and a default font small enough for
-// every two-line caption of the fixed layout to show whole. Every window carries the
+// blue set-start button into a shade of blue), and the layout's window face as the
+// default font (form_layout.h says why it is small). Every window carries the
 // program's icon, and the desktop learns which menu entry the windows belong to.
 // Call once the application object exists, before the first window is built.
 void apply_application_look();

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -31,15 +32,24 @@ using sheet::Button;
 using sheet::Column;
 using sheet::Input;
 
-void paint_flat(QWidget& widget, QPalette::ColorRole role, const QColor& colour)
+// A colour of the layout table for one role of a widget's palette.
+struct Paint {
+    QPalette::ColorRole role;
+    layout::Colour colour;
+};
+
+// All of a widget's colours in one palette, which the widget resolves once.
+void paint_flat(QWidget& widget, std::initializer_list<Paint> paints)
 {
     QPalette colours = widget.palette();
-    colours.setColor(role, colour);
+    for (const Paint& paint : paints) {
+        colours.setColor(paint.role, qcolor(paint.colour));
+    }
     widget.setPalette(colours);
 }
 
 QLabel* make_label(QWidget* client, std::string_view caption, const QString& name, QRect place,
-                   const QColor& background)
+                   layout::Colour background, layout::Colour text)
 {
     auto* label = new QLabel(qstring(caption), client);
     label->setObjectName(name);
@@ -49,7 +59,7 @@ QLabel* make_label(QWidget* client, std::string_view caption, const QString& nam
     label->setTextFormat(Qt::PlainText);
     label->setFocusPolicy(Qt::NoFocus);
     label->setAutoFillBackground(true);
-    paint_flat(*label, QPalette::Window, background);
+    paint_flat(*label, {{QPalette::Window, background}, {QPalette::WindowText, text}});
     return label;
 }
 
@@ -70,7 +80,7 @@ MainWindow::MainWindow(sheet::ClubSheet& sheet, QString print_module)
 {
     setObjectName(qstring(main_form::object_name));
     setWindowTitle(qstring(main_form::title));
-    paint_flat(*this, QPalette::Window, qcolor(main_form::background));
+    paint_flat(*this, {{QPalette::Window, main_form::background}});
 
     // Every place in the window is scaled at the one DPI of the screen it opens on.
     const TwipScale scale(screen()->logicalDotsPerInch());
@@ -78,9 +88,11 @@ MainWindow::MainWindow(sheet::ClubSheet& sheet, QString print_module)
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(scale.size(main_form::client_width, main_form::client_height));
     client->setAutoFillBackground(true);
-    // The cells take their grey from here rather than each from a palette of its own,
-    // which costs a palette resolution per box at start; the inputs set their own.
-    paint_flat(*client, QPalette::Base, qcolor(main_form::cell_background));
+    // The cells take their grey and every box its text from here rather than each from a
+    // palette of its own, which costs a palette resolution per box at start; the inputs
+    // set their own background.
+    paint_flat(*client, {{QPalette::Base, main_form::cell_background},
+                         {QPalette::Text, main_form::text_colour}});
     setCentralWidget(client);
 
     // Built back to front: the row labels lie beneath the cells of their row.
@@ -113,18 +125,16 @@ MainWindow::~MainWindow()
 void MainWindow::build_sheet_grid(QWidget* client, const TwipScale& scale)
 {
     for (int row = 0; row < sheet::row_count; ++row) {
-        QLabel* label = make_label(
-            client, sheet::ClubSheet::row_label(row), qstring(sheet::row_label_object_name(row)),
-            scale.rect(main_form::row_label(row)), qcolor(main_form::row_label_background));
-        if (row == 0 || row == 2) {
-            paint_flat(*label, QPalette::WindowText, qcolor(main_form::black));
-        }
+        make_label(client, sheet::ClubSheet::row_label(row),
+                   qstring(sheet::row_label_object_name(row)),
+                   scale.rect(main_form::row_label(row)), main_form::row_label_background,
+                   main_form::row_label_text);
     }
     for (const Column column : sheet::all_columns) {
         make_label(client, sheet::ClubSheet::column_header(column),
                    qstring(sheet::header_object_name(column)),
-                   scale.rect(main_form::column_header(column)),
-                   qcolor(main_form::cell_background));
+                   scale.rect(main_form::column_header(column)), main_form::cell_background,
+                   main_form::text_colour);
         for (int row = 0; row < sheet::row_count; ++row) {
             auto* box = new SheetBox(client);
             box->setObjectName(qstring(sheet::cell_object_name(column, row)));
@@ -146,10 +156,11 @@ void MainWindow::build_input_panel(QWidget* client, const TwipScale& scale)
 {
     std::array<QLabel*, sheet::input_count> labels{};
     for (const Input input : sheet::all_inputs) {
-        labels[sheet::index(input)] = make_label(client, sheet::ClubSheet::input_label(input),
-                                                 qstring(sheet::input_label_object_name(input)),
-                                                 scale.rect(main_form::input_label(input)),
-                                                 qcolor(main_form::cell_background));
+        labels[sheet::index(input)] =
+            make_label(client, sheet::ClubSheet::input_label(input),
+                       qstring(sheet::input_label_object_name(input)),
+                       scale.rect(main_form::input_label(input)), main_form::cell_background,
+                       main_form::text_colour);
     }
     for (const Input input : sheet::all_inputs) {
         auto* box = new SheetBox(client);
@@ -157,7 +168,7 @@ void MainWindow::build_input_panel(QWidget* client, const TwipScale& scale)
         box->setGeometry(scale.rect(main_form::input(input)));
         box->setAccessibleName(qstring(sheet::ClubSheet::input_label(input)).trimmed());
         labels[sheet::index(input)]->setBuddy(box);
-        paint_flat(*box, QPalette::Base, qcolor(main_form::input_background));
+        paint_flat(*box, {{QPalette::Base, main_form::input_background}});
         box->show_text(qstring(sheet_.text(input)));
         connect(box, &QLineEdit::textEdited, this,
                 [this, input](const QString& text) { sheet_.set_text(input, text.toStdString()); });
@@ -179,9 +190,8 @@ void MainWindow::build_buttons(QWidget* client, const TwipScale& scale)
         if (main_form::button_face(button).family != main_form::window_face.family) {
             push->setFont(button_font(button));
         }
-        if (button == Button::Command1) {
-            paint_flat(*push, QPalette::Button, qcolor(main_form::set_start_background));
-        }
+        paint_flat(*push, {{QPalette::Button, main_form::button_background(button)},
+                           {QPalette::ButtonText, main_form::text_colour}});
         connect(push, &QPushButton::clicked, this,
                 [this, button] { sheet::press(sheet_, button); });
         buttons_[sheet::index(button)] = push;

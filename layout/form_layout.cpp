@@ -96,6 +96,11 @@ std::string_view button_description(sheet::Button button)
     return button_descriptions[sheet::index(button)];
 }
 
+Colour button_background(sheet::Button button)
+{
+    return button == sheet::set_start_selector ? set_start_background : control_face;
+}
+
 Typeface button_face(sheet::Button button)
 {
     switch (button) {

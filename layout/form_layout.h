@@ -145,14 +145,23 @@ inline constexpr auto tab_order = std::to_array<TabStop>({
 });
 
 inline constexpr Colour background{0, 128, 128};
+// The cells, the column headers and the input captions.
 inline constexpr Colour cell_background{224, 224, 224};
 inline constexpr Colour input_background{0, 192, 192};
-inline constexpr Colour row_label_background{0, 192, 192};
-inline constexpr Colour set_start_background{0, 0, 255};
-inline constexpr Colour black{0, 0, 0};
+// The text of every caption, box and button.
+inline constexpr Colour text_colour{0, 0, 0};
 // The face of the buttons, the menu bar and the boxes' bevelled frames, as the desktop's
-// plain style paints them; the Qt windows take it from that style.
+// plain style paints them; the Qt windows take the menu bar and the frames from that
+// style, and paint the buttons from here.
 inline constexpr Colour control_face{212, 208, 200};
+inline constexpr Colour set_start_background{0, 0, 255};
+
+// The row labels' band, and their text: the window's, on every row alike.
+inline constexpr Colour row_label_background{0, 192, 192};
+inline constexpr Colour row_label_text = text_colour;
+
+// A button's face: blue for set start, the plain control face for every other.
+[[nodiscard]] Colour button_background(sheet::Button button);
 
 }  // namespace main_form
 

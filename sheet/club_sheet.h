@@ -222,6 +222,7 @@ private:
     void announce_change(Column column, int row);
 
     float grams_per_inch_;
+    // Nothing in the program reads it; it stays as the design's scratch variable steps store into.
     float temp_ = 0.0f;
     std::array<std::array<TextBox, row_count>, column_count> cells_;
     std::array<TextBox, input_count> inputs_;

@@ -20,7 +20,7 @@ namespace sheet {
 void update_grams_per_inch(ClubSheet& sheet);
 
 // The row is the changed cell's, or 1; each fill recomputes its whole column whatever
-// it is given.
+// it is given. It stays, unread, as the row the design hands a column's change handler.
 void fill_club_lengths(ClubSheet& sheet, std::int16_t row = 1);
 void fill_head_weights(ClubSheet& sheet, std::int16_t row = 1);
 void fill_shaft_weights(ClubSheet& sheet, std::int16_t row = 1);

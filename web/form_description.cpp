@@ -32,7 +32,7 @@ public:
     JsonObject& text(std::string_view name, std::string_view value)
     {
         key(name);
-        out_ += scenario::write_json_string(value);
+        out_ += text_formats::write_json_string(value);
         return *this;
     }
     JsonObject& number(std::string_view name, double value)
@@ -73,7 +73,7 @@ public:
         if (out_.back() != '{') {
             out_ += ',';
         }
-        out_ += scenario::write_json_string(name);
+        out_ += text_formats::write_json_string(name);
         out_ += ':';
         return out_;
     }
@@ -97,21 +97,22 @@ public:
         }
         return out_;
     }
-    void text(std::string_view value) { next() += scenario::write_json_string(value); }
+    void text(std::string_view value) { next() += text_formats::write_json_string(value); }
 
 private:
     std::string& out_;
 };
 
 void write_label(JsonArray& controls, std::string_view id, std::string_view caption,
-                 layout::TwipRect place, layout::Colour background)
+                 layout::TwipRect place, layout::Colour background, layout::Colour text)
 {
     JsonObject(controls.next())
         .text("kind", "label")
         .text("id", id)
         .text("caption", caption)
         .rect("rect", place)
-        .colour("background", background);
+        .colour("background", background)
+        .colour("colour", text);
 }
 
 void write_controls(JsonArray& controls, const sheet::ClubSheet& sheet)
@@ -121,12 +122,12 @@ void write_controls(JsonArray& controls, const sheet::ClubSheet& sheet)
     // their row, and the input labels beneath the edge of their box.
     for (int row = 0; row < sheet::row_count; ++row) {
         write_label(controls, sheet::row_label_object_name(row), sheet::ClubSheet::row_label(row),
-                    form::row_label(row), form::row_label_background);
+                    form::row_label(row), form::row_label_background, form::row_label_text);
     }
     for (const Column column : sheet::all_columns) {
         write_label(controls, sheet::header_object_name(column),
                     sheet::ClubSheet::column_header(column), form::column_header(column),
-                    form::cell_background);
+                    form::cell_background, form::text_colour);
         for (int row = 0; row < sheet::row_count; ++row) {
             const std::string name = std::string(sheet::ClubSheet::row_label(row)) + ' ' +
                                      std::string(sheet::ClubSheet::column_header(column));
@@ -143,7 +144,7 @@ void write_controls(JsonArray& controls, const sheet::ClubSheet& sheet)
     for (const Input input : sheet::all_inputs) {
         write_label(controls, sheet::input_label_object_name(input),
                     sheet::ClubSheet::input_label(input), form::input_label(input),
-                    form::cell_background);
+                    form::cell_background, form::text_colour);
     }
     for (const Input input : sheet::all_inputs) {
         JsonObject(controls.next())
@@ -163,8 +164,7 @@ void write_controls(JsonArray& controls, const sheet::ClubSheet& sheet)
             .text("text", sheet.caption(button))
             .text("description", form::button_description(button))
             .rect("rect", form::button(button))
-            .colour("background", button == sheet::set_start_selector ? form::set_start_background
-                                                                      : form::control_face)
+            .colour("background", form::button_background(button))
             .face("face", form::button_face(button));
     }
 }
@@ -219,7 +219,7 @@ std::string form_description(const sheet::ClubSheet& sheet)
             .rect("client", {0, 0, form::client_width, form::client_height})
             .colour("background", form::background)
             .colour("controlFace", form::control_face)
-            .colour("text", form::black)
+            .colour("text", form::text_colour)
             .face("face", form::window_face)
             .number("typedLengthLimit", form::typed_length_limit);
         {

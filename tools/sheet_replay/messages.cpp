@@ -8,6 +8,9 @@
 namespace scenario {
 namespace {
 
+using text_formats::utf8_code_point;
+using text_formats::utf8_sequence_length;
+
 // Characters of more than one byte that print nothing of their own but end the line or
 // turn the order of what follows.
 bool shows_as_itself(std::uint32_t code_point)

@@ -17,6 +17,7 @@ using sheet::Button;
 using sheet::ClubSheet;
 using sheet::Column;
 using sheet::Input;
+using text_formats::write_json_string;
 
 std::string box_name(const TextBox& box)
 {

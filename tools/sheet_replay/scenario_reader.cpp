@@ -15,6 +15,8 @@ namespace {
 using sheet::Button;
 using sheet::Column;
 using sheet::Input;
+using text_formats::JsonString;
+using text_formats::read_json_string;
 
 // Why a line is malformed; caught for each line, so that every bad line is reported.
 struct LineError {

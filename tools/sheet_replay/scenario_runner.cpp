@@ -13,6 +13,7 @@ namespace {
 
 using sheet::ClubSheet;
 using sheet::Input;
+using text_formats::write_json_string;
 
 const std::string& text_of(const ClubSheet& sheet, const TextBox& box)
 {

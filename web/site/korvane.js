@@ -131,6 +131,7 @@ function buildControls(form, engine) {
       element = document.createElement(form.controls.some((other) => other.label === control.id) ? "label" : "div");
       element.className = "control label";
       element.textContent = control.caption;
+      element.style.color = control.colour;
     } else if (control.kind === "box") {
       element = document.createElement("input");
       element.type = "text";

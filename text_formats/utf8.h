@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Well-formed UTF-8 (RFC 3629), as the scenario reader takes texts in and as the
-// messages show what a file holds.
+// Well-formed UTF-8 (RFC 3629): what a JSON text must be, and what the replayer's
+// messages show as it stands.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-namespace scenario {
+namespace text_formats {
 
 // The length of the well-formed UTF-8 sequence of two to four bytes at text[at], or 0:
 // no overlong forms, no encoded surrogates and nothing beyond U+10FFFF.
@@ -53,4 +53,4 @@ namespace scenario {
     return code_point;
 }
 
-}  // namespace scenario
+}  // namespace text_formats

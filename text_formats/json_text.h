@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// JSON string literals (RFC 8259), the form in which scenario files hold texts.
+// JSON string literals (RFC 8259): the form in which scenario files hold texts, and in
+// which the web page receives the form's captions from the engine.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace scenario {
+namespace text_formats {
 
 struct JsonString {
     bool ok = false;
@@ -24,4 +25,4 @@ struct JsonString {
 // as \u00xx, and every other byte as it stands.
 [[nodiscard]] std::string write_json_string(std::string_view text);
 
-}  // namespace scenario
+}  // namespace text_formats

@@ -7,8 +7,8 @@
 
 namespace {
 
-using scenario::read_json_string;
-using scenario::write_json_string;
+using text_formats::read_json_string;
+using text_formats::write_json_string;
 
 struct JsonCase {
     const char* name;
@@ -25,7 +25,7 @@ class ReadJsonString : public testing::TestWithParam<JsonCase> {};
 
 TEST_P(ReadJsonString, DecodesTheLiteral)
 {
-    const scenario::JsonString read = read_json_string(GetParam().literal + " rest");
+    const text_formats::JsonString read = read_json_string(GetParam().literal + " rest");
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(read.value, GetParam().text);
     EXPECT_EQ(read.length, GetParam().literal.size());
@@ -51,7 +51,7 @@ class ReadJsonStringRejects : public testing::TestWithParam<JsonCase> {};
 
 TEST_P(ReadJsonStringRejects, AsMalformed)
 {
-    const scenario::JsonString read = read_json_string(GetParam().literal);
+    const text_formats::JsonString read = read_json_string(GetParam().literal);
     EXPECT_FALSE(read.ok);
     EXPECT_FALSE(read.error.empty());
 }
@@ -86,7 +86,7 @@ TEST_P(WriteJsonString, EscapesOnlyWhatJsonMust)
 
 TEST_P(WriteJsonString, ReadsBackAsTheSameText)
 {
-    const scenario::JsonString read = read_json_string(write_json_string(GetParam().text));
+    const text_formats::JsonString read = read_json_string(write_json_string(GetParam().text));
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(read.value, GetParam().text);
 }

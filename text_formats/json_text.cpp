@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace scenario {
+namespace text_formats {
 namespace {
 
 std::optional<std::uint32_t> hex_digit(char c)
@@ -169,4 +169,4 @@ std::string write_json_string(std::string_view text)
     return out;
 }
 
-}  // namespace scenario
+}  // namespace text_formats
