@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The web edition's build, `cmake --preset wasm` (Debian's emscripten toolchain file, as
-# emcmake would pass it): every setting that only a WebAssembly build has. The engine and the replayer are compiled with Debian's
-# emscripten, and the replayer and the engine's tests run under Node, so that the same
-# tests and scenario files as in the native build run on the web edition's engine.
+# emcmake would pass it): every setting that only a WebAssembly build has. The engine and
+# the replayer are compiled with Debian's emscripten, and the replayer and the engine's
+# tests run under Node, so that the same tests and scenario files as in the native build
+# run on the web edition's engine.
 
 # Optimised unless asked otherwise: the web page loads what this build makes.
 if(NOT CMAKE_BUILD_TYPE)
