@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The web edition's build, `emcmake cmake -S . -B build-wasm -G Ninja`: every setting that
-# only a WebAssembly build has. The engine and the replayer are compiled with Debian's
-# emscripten, and the replayer and the engine's tests run under Node, so that the same
-# tests and scenario files as in the native build run on the web edition's engine.
+# The web edition's build, `cmake --preset wasm` (Debian's emscripten toolchain file, as
+# emcmake would pass it): every setting that only a WebAssembly build has. The engine and
+# the replayer are compiled with Debian's emscripten, and the replayer and the engine's
+# tests run under Node, so that the same tests and scenario files as in the native build
+# run on the web edition's engine.
 
 # Optimised unless asked otherwise: the web page loads what this build makes.
 if(NOT CMAKE_BUILD_TYPE)
@@ -23,15 +24,19 @@ set(KORVANE_NODE_PATH /usr/share/nodejs CACHE PATH
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${KORVANE_NODE_PATH})
 
 # How every program of this build is run, by CTest and by GoogleTest's test discovery.
-# emcmake hands CMake an emulator of its own, node --experimental-wasm-threads, which
-# Node 20 rejects as a bad option (no program here uses threads); this one replaces it
-# for every target of the build. --no-experimental-fetch: emscripten's loader takes a
-# fetch() that it finds as a browser's and fetches its .wasm file by URL, which fails
-# for a file name; without it the loader reads the file from disk. NODE_PATH as for the
-# tools, so that Debian's modules are there for whatever a program requires.
+# Neither emulator that emscripten offers will do: emcmake passes node
+# --experimental-wasm-threads, which Node 20 rejects as a bad option (no program here uses
+# threads), and the toolchain file alone a bare node. --no-experimental-fetch:
+# emscripten's loader takes a fetch() that it finds as a browser's and fetches its .wasm
+# file by URL, which fails for a file name; without it the loader reads the file from
+# disk. NODE_PATH as for the tools, so that Debian's modules are there for whatever a
+# program requires. Forced into the cache, so that the cache shows the emulator that
+# runs, whichever way the build was configured.
 set(KORVANE_NODE_FLAGS --no-experimental-fetch)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env NODE_PATH=${KORVANE_NODE_PATH}
-    ${KORVANE_NODE} ${KORVANE_NODE_FLAGS})
+    ${KORVANE_NODE} ${KORVANE_NODE_FLAGS}
+    CACHE STRING "How the programs of this build run: under Node, with its flags and modules"
+    FORCE)
 
 # A program that runs under Node as a command-line program does: it opens the real files
 # of the machine (NODERAWFS, also for standard input, output and error, which are then

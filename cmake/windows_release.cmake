@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows release: one folder that holds korvane.exe at its top and everything it
 # needs beside it, as `cmake --install BUILD --prefix FOLDER` lays it out, and that
-# folder packed twice by the target windows_release (`make windows`):
+# folder packed twice by the target windows_release (`make windows`), and both tried
+# under Wine by the tests of tests/windows_release (`make check-windows`):
 #
 #   BUILD/korvane-VERSION-windows-x86_64.zip   the folder, as korvane-VERSION/
 #   BUILD/korvane-VERSION-setup.exe            an installer made with NSIS
@@ -105,9 +106,16 @@ add_custom_target(windows_release
           ${MAKENSIS} -V2 -WX -NOCD -DVERSION=${PROJECT_VERSION}
           -DVERSION_MAJOR=${PROJECT_VERSION_MAJOR} -DVERSION_MINOR=${PROJECT_VERSION_MINOR}
           -DVERSION_PATCH=${PROJECT_VERSION_PATCH} -DPUBLISHER=${KORVANE_PUBLISHER}
+          -DCOPYRIGHT_YEAR=${KORVANE_COPYRIGHT_YEAR}
           -DFILES=${release_stage}/files.nsh -DICON=${CMAKE_BINARY_DIR}/data/icons/korvane.ico
           -DOUTFILE=${release_setup} ${PROJECT_SOURCE_DIR}/packaging/windows/korvane.nsi
   BYPRODUCTS ${release_zip} ${release_setup}
   COMMENT "Packing ${release_name}-windows-x86_64.zip and ${release_name}-setup.exe"
   VERBATIM)
 add_dependencies(windows_release korvane printing_module icons)
+
+# The zip and the installer tried under Wine, as CTest tests of this build.
+if(KORVANE_TESTS)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/windows_release
+                   ${CMAKE_BINARY_DIR}/tests/windows_release)
+endif()

@@ -5,11 +5,20 @@
 # the build tree's own Wine prefix, which one test makes before the others start and
 # another stops afterwards (korvane_wine_fixture).
 
-# Debian installs the loader and the server outside PATH.
+# Debian installs the loader and the server outside PATH. Wine runs the tests and builds
+# nothing: `make windows` configures this build with its tests and builds only the
+# release, on a machine that may have no Wine. Without it the tests are there all the
+# same, and the one that would make the Wine prefix fails, saying why, so that none of
+# those needing the prefix runs; configuring again once Wine is installed finds it.
 find_program(KORVANE_WINE wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 find_program(KORVANE_WINESERVER wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH)
-if(NOT KORVANE_WINE OR NOT KORVANE_WINESERVER)
-  message(FATAL_ERROR "Wine is missing (/usr/lib/wine/wine64): run scripts/install-deps check-windows")
+if(KORVANE_WINE AND KORVANE_WINESERVER)
+  set(KORVANE_WINE_FOUND TRUE)
+else()
+  set(KORVANE_WINE_FOUND FALSE)
+  set(KORVANE_WINE_MISSING "Wine is not installed (/usr/lib/wine/wine64), so no test can run: \
+run scripts/install-deps check-windows, then configure this build again")
+  message(STATUS ${KORVANE_WINE_MISSING})
 endif()
 
 set(KORVANE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
@@ -54,8 +63,14 @@ function(korvane_wine_fixture)
       list(GET prefix_case 0 suffix)
       list(GET prefix_case 1 prefix)
       list(GET prefix_case 2 locale)
-      add_test(NAME wine.make_prefix${suffix} COMMAND ${KORVANE_RUN_UNDER_WINE} --make-prefix)
-      add_test(NAME wine.stop${suffix} COMMAND ${KORVANE_RUN_UNDER_WINE} --stop)
+      if(KORVANE_WINE_FOUND)
+        add_test(NAME wine.make_prefix${suffix} COMMAND ${KORVANE_RUN_UNDER_WINE} --make-prefix)
+        add_test(NAME wine.stop${suffix} COMMAND ${KORVANE_RUN_UNDER_WINE} --stop)
+      else()
+        add_test(NAME wine.make_prefix${suffix}
+          COMMAND sh -c "echo \"$1\" >&2; exit 1" sh "${KORVANE_WINE_MISSING}")
+        add_test(NAME wine.stop${suffix} COMMAND true)
+      endif()
       set_tests_properties(wine.make_prefix${suffix} wine.stop${suffix} PROPERTIES
         ENVIRONMENT "KORVANE_WINE_PREFIX=${prefix};LC_ALL=${locale}"
         ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")

@@ -3,6 +3,7 @@
 ; (cmake/windows_release.cmake, the target windows_release), which passes:
 ;   VERSION, VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH   the project's version
 ;   PUBLISHER   who publishes the program
+;   COPYRIGHT_YEAR  the year of the build, for the copyright notice
 ;   FILES       the file list made by nsis_files.cmake from the folder
 ;   ICON        the program's .ico
 ;   OUTFILE     where the installer is written
@@ -38,7 +39,7 @@ VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "FileDescription" "Korvane ${VERSION} setup"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright 2026 ${PUBLISHER}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright ${COPYRIGHT_YEAR} ${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
