@@ -22,8 +22,9 @@ set -uo pipefail
 
 check_name=print_exit
 kept_files=(jwm.log)
-# shellcheck source=tests/desktop/print_program.sh
-. "$(dirname "${BASH_SOURCE[0]}")/print_program.sh"
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=tests/lib/print_program.sh
+. "$here/../lib/print_program.sh"
 
 hold_timeout=30
 exit_timeout=20

@@ -27,12 +27,12 @@ if [ ! -x "$program" ]; then
 fi
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# The shell libraries the desktop tests share with the scripts and the benchmarks.
-lib=$(cd "$here/../../scripts/lib" && pwd)
-# shellcheck source=scripts/lib/x_server.sh
+# The shell libraries the tests share with each other, the package check and the benchmarks.
+lib=$(cd "$here/../lib" && pwd)
+# shellcheck source=tests/lib/x_server.sh
 . "$lib/x_server.sh"
 check_name=window_icon
-# shellcheck source=scripts/lib/check_report.sh
+# shellcheck source=tests/lib/check_report.sh
 . "$lib/check_report.sh"
 
 require_tools Xvfb xauth mcookie xdotool xprop xwininfo timeout
@@ -50,8 +50,8 @@ program_pid=
 # No picture of the screen at a failure: what is checked is a property, not pixels.
 display_ready=
 
-# shellcheck source=tests/desktop/program_run.sh
-. "$here/program_run.sh"
+# shellcheck source=tests/lib/program_run.sh
+. "$lib/program_run.sh"
 kept_files=(window-icon.txt)
 # shellcheck disable=SC2317  # run by the EXIT trap
 stop_helpers() {

@@ -34,15 +34,15 @@ if [ ! -x "$program" ]; then
 fi
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# The shell libraries the desktop tests share with the scripts and the benchmarks.
-lib=$(cd "$here/../../scripts/lib" && pwd)
-# shellcheck source=scripts/lib/x_server.sh
+# The shell libraries the tests share with each other, the package check and the benchmarks.
+lib=$(cd "$here/../lib" && pwd)
+# shellcheck source=tests/lib/x_server.sh
 . "$lib/x_server.sh"
 
 check_name=x_server
-# shellcheck source=scripts/lib/check_report.sh
+# shellcheck source=tests/lib/check_report.sh
 . "$lib/check_report.sh"
-# shellcheck source=scripts/lib/main_window.sh
+# shellcheck source=tests/lib/main_window.sh
 . "$lib/main_window.sh"
 
 tools=(Xvfb xauth mcookie xdotool xprop xwininfo import convert timeout)
@@ -65,8 +65,8 @@ wm_pid=
 program_pid=
 display_ready=
 
-# shellcheck source=tests/desktop/program_run.sh
-. "$here/program_run.sh"
+# shellcheck source=tests/lib/program_run.sh
+. "$lib/program_run.sh"
 kept_files=(sheet-before.png sheet-after.png window-under-jwm.png window-properties-under-jwm.txt
   jwm.log)
 # shellcheck disable=SC2317  # run by the EXIT trap
@@ -86,8 +86,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR" || die "cannot make $XDG_RUNTIME_DIR"
 x_server_start "$run" "$server_timeout" || die "no X server to run the program on"
 display_ready=yes
 
-# shellcheck source=tests/desktop/x_server_screen.sh
-. "$here/x_server_screen.sh"
+# shellcheck source=tests/lib/x_server_screen.sh
+. "$lib/x_server_screen.sh"
 
 # Without a window manager: what the window paints, and what typing does.
 

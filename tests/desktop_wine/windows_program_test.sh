@@ -34,14 +34,13 @@ if [ -z "$program" ] || [ -z "$native_replay" ] || [ -z "$tables" ]; then
 fi
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-desktop=$(cd "$here/../desktop" && pwd)
-lib=$(cd "$here/../../scripts/lib" && pwd)
-# shellcheck source=scripts/lib/x_server.sh
+lib=$(cd "$here/../lib" && pwd)
+# shellcheck source=tests/lib/x_server.sh
 . "$lib/x_server.sh"
 check_name=windows_program
-# shellcheck source=scripts/lib/check_report.sh
+# shellcheck source=tests/lib/check_report.sh
 . "$lib/check_report.sh"
-# shellcheck source=scripts/lib/main_window.sh
+# shellcheck source=tests/lib/main_window.sh
 . "$lib/main_window.sh"
 
 [ -x "$program" ] || die "the program $program does not exist or cannot be run"
@@ -67,8 +66,8 @@ program_pid=
 display_ready=
 clipboard_pid=
 
-# shellcheck source=tests/desktop/program_run.sh
-. "$desktop/program_run.sh"
+# shellcheck source=tests/lib/program_run.sh
+. "$lib/program_run.sh"
 kept_files=(window-at-start.png after-typing.png after-calculate.png texts-after-typing.txt
   texts-after-calculate.txt jwm.log)
 # shellcheck disable=SC2317  # run by the EXIT trap
@@ -84,8 +83,8 @@ run=$(mktemp -d "$artifacts/run.XXXXXX") || die "cannot make a directory in $art
 x_server_start "$run" "$server_timeout" || die "no X server to run the program on"
 display_ready=yes
 
-# shellcheck source=tests/desktop/x_server_screen.sh
-. "$desktop/x_server_screen.sh"
+# shellcheck source=tests/lib/x_server_screen.sh
+. "$lib/x_server_screen.sh"
 
 # A window manager that only manages, as the Linux desktop tests run under.
 cat >"$run/jwmrc" <<'END'

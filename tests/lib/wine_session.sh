@@ -2,7 +2,7 @@
 # shellcheck shell=bash
 #
 # A Windows of the test's own for the release tests: a fresh Wine prefix in the run's
-# directory, on an X server of its own (scripts/lib/x_server.sh), so that nothing of the
+# directory, on an X server of its own (x_server.sh), so that nothing of the
 # developer's Wine, of the build tree or of the Qt cache is seen by the program under
 # test. Source it after x_server.sh and check_report.sh, then:
 #

@@ -17,17 +17,14 @@
 # private print server cannot run otherwise. Everything started is stopped on every way
 # out, and every wait has a limit.
 
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# The shell libraries the desktop tests share with the scripts and the benchmarks.
-lib=$(cd "$here/../../scripts/lib" && pwd)
-# shellcheck source=scripts/lib/x_server.sh
-. "$lib/x_server.sh"
-# shellcheck source=scripts/lib/print_queue.sh
-. "$lib/print_queue.sh"
-# shellcheck source=scripts/lib/check_report.sh
-. "$lib/check_report.sh"
-# shellcheck source=scripts/lib/main_window.sh
-. "$lib/main_window.sh"
+# shellcheck source=tests/lib/x_server.sh
+. "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
+# shellcheck source=tests/lib/print_queue.sh
+. "$(dirname "${BASH_SOURCE[0]}")/print_queue.sh"
+# shellcheck source=tests/lib/check_report.sh
+. "$(dirname "${BASH_SOURCE[0]}")/check_report.sh"
+# shellcheck source=tests/lib/main_window.sh
+. "$(dirname "${BASH_SOURCE[0]}")/main_window.sh"
 
 x_server_plain_session
 
@@ -49,8 +46,8 @@ helper_pids=()
 # The print server the program is given, when not the queue's own (CUPS_SERVER).
 program_cups_server=
 
-# shellcheck source=tests/desktop/program_run.sh
-. "$here/program_run.sh"
+# shellcheck source=tests/lib/program_run.sh
+. "$(dirname "${BASH_SOURCE[0]}")/program_run.sh"
 kept_files+=(cups-error_log)
 # shellcheck disable=SC2317  # run by the EXIT trap
 stop_helpers() {

@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 #
-# The main window of the program as x_server_test.sh looks at it on the screen: where
-# its boxes are and what fills them, the window found and measured, and screenshots
-# read pixel by pixel. Source it after x_server.sh, check_report.sh and main_window.sh
-# (scripts/lib/), whose size and colours of the window it uses; it uses the
-# test's program, run, window_timeout and paint_timeout, and start_program sets
-# program_pid and window.
+# The main window of the program as the window tests (tests/desktop/x_server_test.sh,
+# tests/desktop_wine/windows_program_test.sh) look at it on the screen: where its boxes
+# are and what fills them, the window found and measured, and screenshots read pixel by
+# pixel. Source it after x_server.sh, check_report.sh and main_window.sh, whose size and
+# colours of the window it uses; it uses the test's program, run, window_timeout and
+# paint_timeout, and start_program sets program_pid and window.
 
 # The main window at 96 dpi as layout/form_layout.cpp lays it out, in pixels from the
 # top-left corner of its client area: the window below the menu bar. Boxes are written
