@@ -61,7 +61,6 @@ paint_timeout=10
 
 artifacts=$PWD
 run=
-wm_pid=
 program_pid=
 display_ready=
 
@@ -71,7 +70,6 @@ kept_files=(sheet-before.png sheet-after.png window-under-jwm.png window-propert
   jwm.log)
 # shellcheck disable=SC2317  # run by the EXIT trap
 stop_helpers() {
-  x_server_stop_process "$wm_pid" jwm
   x_server_stop
 }
 program_run_end_on_exit
@@ -181,15 +179,6 @@ run_bare() {
 
 # Under jwm: what the window manager makes of the window.
 
-# Whether jwm has taken over the screen: it names itself on the root window then.
-jwm_manages() {
-  if ! kill -0 "$wm_pid" 2>/dev/null; then
-    show_log "$run/jwm.log" "jwm's log"
-    die "jwm exited at start"
-  fi
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-
 # Whether a property of the window matches an extended regular expression, as xprop
 # prints it: "NAME(TYPE) = VALUE".
 window_property_is() {
@@ -201,15 +190,7 @@ window_viewable() {
 }
 
 run_jwm() {
-  # No task bar, no menus, no start-up commands: a window manager that only manages.
-  cat >"$run/jwmrc" <<'END'
-<?xml version="1.0"?>
-<JWM>
-</JWM>
-END
-  jwm -display "$DISPLAY" -f "$run/jwmrc" >"$run/jwm.log" 2>&1 &
-  wm_pid=$!
-  wait_until "$server_timeout" "jwm did not take over the screen" jwm_manages
+  x_server_start_window_manager "$run" "$server_timeout" || die "no window manager to run the program under"
 
   start_program
   # jwm publishes the actions it allows once it has taken the window in.

@@ -61,7 +61,6 @@ copy_timeout=10
 
 artifacts=$PWD
 run=
-wm_pid=
 program_pid=
 display_ready=
 clipboard_pid=
@@ -73,7 +72,6 @@ kept_files=(window-at-start.png after-typing.png after-calculate.png texts-after
 # shellcheck disable=SC2317  # run by the EXIT trap
 stop_helpers() {
   x_server_stop_process "$clipboard_pid" xclip
-  x_server_stop_process "$wm_pid" jwm
   x_server_stop
 }
 program_run_end_on_exit
@@ -87,15 +85,7 @@ display_ready=yes
 . "$lib/x_server_screen.sh"
 
 # A window manager that only manages, as the Linux desktop tests run under.
-cat >"$run/jwmrc" <<'END'
-<?xml version="1.0"?>
-<JWM>
-</JWM>
-END
-jwm -display "$DISPLAY" -f "$run/jwmrc" >"$run/jwm.log" 2>&1 &
-wm_pid=$!
-wait_until "$server_timeout" "jwm did not take over the screen" \
-  sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+x_server_start_window_manager "$run" "$server_timeout" || die "no window manager to run the program under"
 
 start_program
 locate_client_area
