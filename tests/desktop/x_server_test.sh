@@ -22,26 +22,12 @@
 
 set -uo pipefail
 
-program=${1:-}
-mode=${2:-}
-if [ -z "$program" ] || { [ "$mode" != bare ] && [ "$mode" != jwm ]; }; then
-  echo "usage: $0 PROGRAM bare|jwm" >&2
-  exit 2
-fi
-if [ ! -x "$program" ]; then
-  echo "FAIL: the program $program does not exist or cannot be run" >&2
-  exit 1
-fi
-
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# The shell libraries the tests share with each other, the package check and the benchmarks.
-lib=$(cd "$here/../lib" && pwd)
-# shellcheck source=tests/lib/x_server.sh
-. "$lib/x_server.sh"
-
+lib=$(cd "$(dirname "${BASH_SOURCE[0]}")/../lib" && pwd)
+# shellcheck source=tests/lib/program_run.sh
+. "$lib/program_run.sh"
+program_run_arguments "PROGRAM bare|jwm" "$@"
+mode=$2
 check_name=x_server
-# shellcheck source=tests/lib/check_report.sh
-. "$lib/check_report.sh"
 # shellcheck source=tests/lib/main_window.sh
 . "$lib/main_window.sh"
 
@@ -59,27 +45,9 @@ server_timeout=15
 window_timeout=15
 paint_timeout=10
 
-artifacts=$PWD
-run=
-program_pid=
-display_ready=
-
-# shellcheck source=tests/lib/program_run.sh
-. "$lib/program_run.sh"
 kept_files=(sheet-before.png sheet-after.png window-under-jwm.png window-properties-under-jwm.txt
   jwm.log)
-# shellcheck disable=SC2317  # run by the EXIT trap
-stop_helpers() {
-  x_server_stop
-}
-program_run_end_on_exit
-
-# What one run writes while it runs. A second run of the same test at the same moment
-# (two ctest processes) has its own, and cannot replace a screenshot this one still reads.
-run=$(mktemp -d "$artifacts/run.XXXXXX") || die "cannot make a directory in $artifacts"
-# The toolkit wants a private runtime directory, and says so when it has none.
-export XDG_RUNTIME_DIR=$run/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR" || die "cannot make $XDG_RUNTIME_DIR"
+program_run_begin
 
 x_server_start "$run" "$server_timeout" || die "no X server to run the program on"
 display_ready=yes

@@ -25,25 +25,16 @@
 
 set -uo pipefail
 
-program=${1:-}
-native_replay=${2:-}
-tables=${3:-}
-if [ -z "$program" ] || [ -z "$native_replay" ] || [ -z "$tables" ]; then
-  echo "usage: $0 PROGRAM NATIVE_REPLAY TABLES" >&2
-  exit 2
-fi
-
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-lib=$(cd "$here/../lib" && pwd)
-# shellcheck source=tests/lib/x_server.sh
-. "$lib/x_server.sh"
+lib=$(cd "$(dirname "${BASH_SOURCE[0]}")/../lib" && pwd)
+# shellcheck source=tests/lib/program_run.sh
+. "$lib/program_run.sh"
+program_run_arguments "PROGRAM NATIVE_REPLAY TABLES" "$@"
+native_replay=$2
+tables=$3
 check_name=windows_program
-# shellcheck source=tests/lib/check_report.sh
-. "$lib/check_report.sh"
 # shellcheck source=tests/lib/main_window.sh
 . "$lib/main_window.sh"
 
-[ -x "$program" ] || die "the program $program does not exist or cannot be run"
 [ -x "$native_replay" ] || die "the Linux replayer $native_replay is not there; build it first"
 require_tools Xvfb xauth mcookie xdotool xprop xwininfo xclip import convert jwm timeout
 
@@ -59,24 +50,14 @@ window_timeout=90
 paint_timeout=20
 copy_timeout=10
 
-artifacts=$PWD
-run=
-program_pid=
-display_ready=
 clipboard_pid=
-
-# shellcheck source=tests/lib/program_run.sh
-. "$lib/program_run.sh"
 kept_files=(window-at-start.png after-typing.png after-calculate.png texts-after-typing.txt
   texts-after-calculate.txt jwm.log)
 # shellcheck disable=SC2317  # run by the EXIT trap
 stop_helpers() {
   x_server_stop_process "$clipboard_pid" xclip
-  x_server_stop
 }
-program_run_end_on_exit
-
-run=$(mktemp -d "$artifacts/run.XXXXXX") || die "cannot make a directory in $artifacts"
+program_run_begin
 
 x_server_start "$run" "$server_timeout" || die "no X server to run the program on"
 display_ready=yes
