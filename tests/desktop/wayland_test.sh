@@ -20,8 +20,11 @@
 
 set -uo pipefail
 
+lib=$(cd "$(dirname "${BASH_SOURCE[0]}")/../lib" && pwd)
 # shellcheck source=tests/lib/program_run.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../lib/program_run.sh"
+. "$lib/program_run.sh"
+# shellcheck source=tests/lib/tables.sh
+. "$lib/tables.sh"
 program_run_arguments "PROGRAM wayland_display|session_type|x_display_too" "$@"
 mode=$2
 check_name=wayland
@@ -43,9 +46,11 @@ unset DISPLAY XAUTHORITY WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE QT_QPA_
 server_timeout=15
 window_timeout=15
 paint_timeout=10
-# The main window's background, (0, 128, 128), and how much of it a shown window has at
-# the least: its client area is 631 x 366 pixels, nearly all of it this colour.
-background='#008080'
+# The main window's background as the layout has it (the client area's fill in
+# tests/tables/control_places.txt), and how much of it a shown window has at the
+# least: nearly all of its client area is this colour.
+background=$(tables_read control_places.txt | awk -F'|' '$1 == "client area" { print $3 }')
+[ -n "$background" ] || die "tests/tables/control_places.txt gives no background for the client area"
 least_background_pixels=50000
 
 weston_pid=

@@ -58,9 +58,10 @@ display_ready=yes
 # Without a window manager: what the window paints, and what typing does.
 
 # The colours of the window: its background, and the fills of a cell, of an input and of
-# the set-start button. A fill is looked at on its first and its last pixel inside the
-# frame, where no text reaches: a box one pixel off shows its frame there instead. The
-# swing weights are empty at start; the inputs and the button carry text in their middle.
+# the set-start button, as the layout has them (main_window_fill). A fill is looked at
+# on its first and its last pixel inside the frame, where no text reaches: a box one
+# pixel off shows its frame there instead. The swing weights are empty at start; the
+# inputs and the button carry text in their middle.
 check_colours() {
   local shot=$1 what points fill point whats=() places=() wanted=() seen=() i
   while IFS='|' read -r what points fill; do
@@ -71,11 +72,11 @@ check_colours() {
     done
   done <<END
 window background|$background_point 0,$((client_height - 1)) $((client_width - 1)),$((client_height - 1))|$background
-swing weight of the 1 iron|$(inside_corners "$(cell 5 0)")|$cell_fill
-swing weight of the lob wedge|$(inside_corners "$(cell 5 11)")|$cell_fill
-input Text16 (club length minus shaft length)|$(inside_corners "$input_text16")|$input_fill
-input Text15 (grip weight)|$(inside_corners "$input_text15")|$input_fill
-set-start button Command1|$(inside_corners "$command1" 1 2)|$command1_fill
+swing weight of the 1 iron|$(inside_corners "$(cell 5 0)")|$(main_window_fill 'Text5(0)')
+swing weight of the lob wedge|$(inside_corners "$(cell 5 11)")|$(main_window_fill 'Text5(11)')
+input Text16 (club length minus shaft length)|$(inside_corners "$(main_window_box Text16)")|$(main_window_fill Text16)
+input Text15 (grip weight)|$(inside_corners "$(main_window_box Text15)")|$(main_window_fill Text15)
+set-start button Command1|$(inside_corners "$(main_window_box Command1)" 1 2)|$(main_window_fill Command1)
 END
   mapfile -t seen < <(colours_at "$shot" "${places[@]}")
   for i in "${!places[@]}"; do

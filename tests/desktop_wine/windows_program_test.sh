@@ -30,7 +30,9 @@ lib=$(cd "$(dirname "${BASH_SOURCE[0]}")/../lib" && pwd)
 . "$lib/program_run.sh"
 program_run_arguments "PROGRAM NATIVE_REPLAY TABLES" "$@"
 native_replay=$2
-tables=$3
+# The tables of the call, for the libraries too (main_window.sh reads the places of the
+# window's controls from them).
+export KORVANE_TEST_TABLES=$3
 check_name=windows_program
 # shellcheck source=tests/lib/main_window.sh
 . "$lib/main_window.sh"
@@ -78,13 +80,12 @@ check_probes() {
   local x y
   while IFS='|' read -r name point colour; do
     read -r x y <<<"$point"
-    read -r colour <<<"$colour"
-    names+=("$(xargs <<<"$name")")
+    names+=("$name")
     points+=("$x,$y")
     # #rrggbb as R,G,B
     wanted+=("$((16#${colour:1:2})),$((16#${colour:3:2})),$((16#${colour:5:2}))")
-  done < <(grep -v '^#' "$tables/colour_probes.txt" | grep '|')
-  [ ${#points[@]} -gt 0 ] || die "no probe points in $tables/colour_probes.txt"
+  done < <(tables_read colour_probes.txt)
+  [ ${#points[@]} -gt 0 ] || die "no probe points in $KORVANE_TEST_TABLES/colour_probes.txt"
   mapfile -t seen < <(colours_at "$shot" "${points[@]}")
   for i in "${!points[@]}"; do
     if [ "${seen[i]:-}" != "${wanted[i]}" ]; then
@@ -95,8 +96,8 @@ check_probes() {
 }
 check_probes "$run/window-at-start.png"
 
-mapfile -t tab_order < <(grep -v '^#' "$tables/tab_order.txt" | grep .)
-[ ${#tab_order[@]} -gt 0 ] || die "no tab order in $tables/tab_order.txt"
+mapfile -t tab_order < <(tables_read tab_order.txt)
+[ ${#tab_order[@]} -gt 0 ] || die "no tab order in $KORVANE_TEST_TABLES/tab_order.txt"
 
 # What the Linux replayer's dump says for a scenario, as "NAME TEXT" lines with the
 # names of the tab order (Text1(0) for the dump's Text1[0]); buttons left out.

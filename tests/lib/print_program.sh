@@ -115,10 +115,12 @@ print_program_shot() {
 }
 
 # The box of cell (COLUMN 1-8, ROW 0-11) in the window's picture, as WIDTHxHEIGHT+X+Y:
-# at 96 dpi layout/form_layout.cpp puts cell (column n, row r) at 256 + 48 (n - 1),
-# 32 + 24 r of the client area, 41 x 25 px.
+# its box in the client area (main_window_box), below the menu bar.
 cell_box() {
-  echo "41x25+$((256 + 48 * ($1 - 1)))+$((menu_height + 32 + 24 * $2))"
+  local box
+  box=$(main_window_box "Text$1($2)") || die "no box for cell $1,$2"
+  local size=${box%%+*} place=${box#*+}
+  echo "$size+${place%+*}+$((menu_height + ${place#*+}))"
 }
 
 # print_program_type_into COLUMN ROW TEXT
