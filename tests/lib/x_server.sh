@@ -25,6 +25,14 @@
 #
 # Needs: Xvfb, xauth, mcookie, xprop, xdotool, xwininfo, timeout; jwm for a window
 # manager.
+#
+# This folder, tests/lib, holds every shell library that drives the real program from
+# outside for a check: an X server, the main window, a print queue, a Wine session, the
+# tables of tests/tables, how a check reports and how a desktop test's run begins and
+# ends. The tests source them here, and so do the package check (scripts/check-package)
+# and the window benchmarks (bench/), which drive the program the same way: one home for
+# them all rather than a split by who uses them. scripts/lib keeps what only the scripts
+# that set the machine up use.
 
 # State of the running server and of its window manager, empty while none runs.
 X_SERVER_PID=${X_SERVER_PID:-}
