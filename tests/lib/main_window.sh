@@ -37,7 +37,7 @@ main_window_background=
 main_window_background_point=200,10
 
 _main_window_read_places() {
-  local rows name place fill left top width height
+  local rows name place fill left top width height box
   rows=$(tables_read control_places.txt) || return 1
   while IFS='|' read -r name place fill; do
     read -r left top width height <<<"$place"
@@ -53,7 +53,8 @@ _main_window_read_places() {
     _main_window_say "control_places.txt has no client area"
     return 1
   fi
-  read -r main_window_client_width main_window_client_height _ <<<"${main_window_boxes[client area]//[x+]/ }"
+  box=${main_window_boxes[client area]}
+  read -r main_window_client_width main_window_client_height _ <<<"${box//[x+]/ }"
   main_window_background=${main_window_fills[client area]}
 }
 _main_window_read_places
@@ -84,8 +85,8 @@ main_window_fill() {
 # main_window_measure WINDOW
 #
 # Sets window_x, window_y, window_width, window_height (x_server_window_geometry) and
-# menu_height. Fails when the window is not laid out for 96 dpi: 631 px wide, with a
-# client area of 631 x 366 px below a menu bar.
+# menu_height. Fails when the window is not laid out for 96 dpi: as wide as the client
+# area of the table, with that client area below a menu bar.
 main_window_measure() {
   x_server_window_geometry "$1" || return 1
   menu_height=$((window_height - main_window_client_height))
