@@ -55,8 +55,8 @@ for probe in ${section_probes[$section]}; do
   fi
 done
 
-# shellcheck source=scripts/lib/x_server.sh
-. "$here/../scripts/lib/x_server.sh"
+# shellcheck source=tests/lib/x_server.sh
+. "$here/../tests/lib/x_server.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-bench.XXXXXX")
 cleanup() {
   x_server_stop

@@ -37,10 +37,10 @@ say() {
   echo "bench/wine_startup.sh: $*" >&2
 }
 
-# shellcheck source=scripts/lib/x_server.sh
-. "$root/scripts/lib/x_server.sh"
-# shellcheck source=tests/windows_release/wine_session.sh
-. "$root/tests/windows_release/wine_session.sh"
+# shellcheck source=tests/lib/x_server.sh
+. "$root/tests/lib/x_server.sh"
+# shellcheck source=tests/lib/wine_session.sh
+. "$root/tests/lib/wine_session.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-wine-bench.XXXXXX")
 cleanup() {

@@ -40,6 +40,8 @@ foreach(runtime_dll libstdc++-6.dll libwinpthread-1.dll)
 endforeach()
 list(JOIN wine_path ";" KORVANE_WINE_PATH)
 
+# The launcher sets Wine up as the tests' Wine session does, by sourcing its library.
+set(KORVANE_WINE_SESSION ${PROJECT_SOURCE_DIR}/tests/lib/wine_session.sh)
 set(KORVANE_RUN_UNDER_WINE ${CMAKE_BINARY_DIR}/run_under_wine)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/run_under_wine.in ${KORVANE_RUN_UNDER_WINE} @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

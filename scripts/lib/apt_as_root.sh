@@ -9,6 +9,10 @@
 #
 # Returns non-zero with a message on stderr rather than exiting, so the calling script
 # decides what a failure means.
+#
+# scripts/lib holds what only the scripts use. The libraries that drive the program for
+# a check, which the package check and the benchmarks share with the tests, are in
+# tests/lib.
 
 # The command that runs another as root: nothing when the script is root already.
 apt_as_root_prefix=()

@@ -19,8 +19,9 @@ set -uo pipefail
 check_name=print_command
 kept_files=(window-before-typing.png window-before-print.png printed.pdf printed.png
   printed-typed-cell.png printed-typed-cell-on-screen.png)
-# shellcheck source=tests/desktop/print_program.sh
-. "$(dirname "${BASH_SOURCE[0]}")/print_program.sh"
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=tests/lib/print_program.sh
+. "$here/../lib/print_program.sh"
 
 checker=${2:-}
 [ -x "$checker" ] || die "usage: $0 PROGRAM PRINTED_PAGE_CHECK"

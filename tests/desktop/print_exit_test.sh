@@ -22,8 +22,9 @@ set -uo pipefail
 
 check_name=print_exit
 kept_files=(jwm.log)
-# shellcheck source=tests/desktop/print_program.sh
-. "$(dirname "${BASH_SOURCE[0]}")/print_program.sh"
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=tests/lib/print_program.sh
+. "$here/../lib/print_program.sh"
 
 hold_timeout=30
 exit_timeout=20
@@ -37,21 +38,8 @@ read -r cupsd_pid _ < <(_print_queue_cupsd_pid "$PRINT_QUEUE_PID")
 [ -n "${cupsd_pid:-}" ] || die "cannot tell the print server's process"
 
 # A window manager that only manages, and closes the active window on Alt+F4.
-cat >"$run/jwmrc" <<'END'
-<?xml version="1.0"?>
-<JWM>
-  <Key mask="A" key="F4">close</Key>
-</JWM>
-END
-jwm -display "$DISPLAY" -f "$run/jwmrc" >"$run/jwm.log" 2>&1 &
-wm_pid=$!
-# Stopped on every way out with the other helpers (print_program.sh).
-helper_pids+=("$wm_pid")
-jwm_manages() {
-  kill -0 "$wm_pid" 2>/dev/null || die "jwm exited at start"
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-wait_until "$server_timeout" "jwm did not take over the screen" jwm_manages
+x_server_start_window_manager "$run" "$server_timeout" '  <Key mask="A" key="F4">close</Key>' ||
+  die "no window manager to close the window"
 
 # The window manager's close of WINDOW: activated, then Alt+F4.
 close_window() {

@@ -30,8 +30,9 @@ set -uo pipefail
 
 check_name=print_faults
 kept_files=(proxy-requests.log proxy.log)
-# shellcheck source=tests/desktop/print_program.sh
-. "$(dirname "${BASH_SOURCE[0]}")/print_program.sh"
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=tests/lib/print_program.sh
+. "$here/../lib/print_program.sh"
 require_tools python3 lpstat cancel
 
 # The program gives the print server 10 s for all of it; the box may take a little

@@ -9,10 +9,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# The shell libraries the desktop tests share with the scripts and the benchmarks.
-lib=$(cd "$here/../../scripts/lib" && pwd)
-# shellcheck source=scripts/lib/print_queue.sh
-. "$lib/print_queue.sh"
+# shellcheck source=tests/lib/print_queue.sh
+. "$here/../lib/print_queue.sh"
 
 if [ $# -ge 1 ]; then
   workdir=$1

@@ -20,28 +20,14 @@
 
 set -uo pipefail
 
-program=${1:-}
-mode=${2:-}
-case $mode in
-  wayland_display | session_type | x_display_too) ;;
-  *)
-    echo "usage: $0 PROGRAM wayland_display|session_type|x_display_too" >&2
-    exit 2
-    ;;
-esac
-if [ ! -x "$program" ]; then
-  echo "FAIL: the program $program does not exist or cannot be run" >&2
-  exit 1
-fi
-
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# The shell libraries the desktop tests share with the scripts and the benchmarks.
-lib=$(cd "$here/../../scripts/lib" && pwd)
-# shellcheck source=scripts/lib/x_server.sh
-. "$lib/x_server.sh"
+lib=$(cd "$(dirname "${BASH_SOURCE[0]}")/../lib" && pwd)
+# shellcheck source=tests/lib/program_run.sh
+. "$lib/program_run.sh"
+# shellcheck source=tests/lib/tables.sh
+. "$lib/tables.sh"
+program_run_arguments "PROGRAM wayland_display|session_type|x_display_too" "$@"
+mode=$2
 check_name=wayland
-# shellcheck source=scripts/lib/check_report.sh
-. "$lib/check_report.sh"
 
 tools=(weston weston-screenshooter convert timeout)
 if [ "$mode" = x_display_too ]; then
@@ -60,26 +46,20 @@ unset DISPLAY XAUTHORITY WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE QT_QPA_
 server_timeout=15
 window_timeout=15
 paint_timeout=10
-# The main window's background, (0, 128, 128), and how much of it a shown window has at
-# the least: its client area is 631 x 366 pixels, nearly all of it this colour.
-background='#008080'
+# The main window's background as the layout has it (the client area's fill in
+# tests/tables/control_places.txt), and how much of it a shown window has at the
+# least: nearly all of its client area is this colour.
+background=$(tables_read control_places.txt | awk -F'|' '$1 == "client area" { print $3 }')
+[ -n "$background" ] || die "tests/tables/control_places.txt gives no background for the client area"
 least_background_pixels=50000
 
-artifacts=$PWD
-run=
 weston_pid=
-program_pid=
-# No picture of the screen at a failure: the window is on Weston, where import cannot
-# look.
-display_ready=
-
-# shellcheck source=tests/desktop/program_run.sh
-. "$here/program_run.sh"
+# No picture of the screen at a failure (display_ready stays empty): the window is on
+# Weston, where import cannot look.
 kept_files=(screenshot.png weston.log screenshooter.log)
 # shellcheck disable=SC2317  # run by the EXIT trap
 stop_helpers() {
   x_server_stop_process "$weston_pid" weston
-  x_server_stop
 }
 # shellcheck disable=SC2317  # run by the EXIT trap
 collect_files() {
@@ -88,13 +68,10 @@ collect_files() {
   fi
   return 0
 }
-program_run_end_on_exit
-
-run=$(mktemp -d "$artifacts/run.XXXXXX") || die "cannot make a directory in $artifacts"
-# The compositor's socket goes into the runtime directory: one of the test's own keeps it
-# apart from every other compositor, those of tests running at the same time included.
-export XDG_RUNTIME_DIR=$run/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR" || die "cannot make $XDG_RUNTIME_DIR"
+# The compositor's socket goes into the run's runtime directory: one of the test's own
+# keeps it apart from every other compositor, those of tests running at the same time
+# included.
+program_run_begin
 
 # The compositor.
 

@@ -16,24 +16,10 @@
 
 set -uo pipefail
 
-program=${1:-}
-if [ -z "$program" ]; then
-  echo "usage: $0 PROGRAM" >&2
-  exit 2
-fi
-if [ ! -x "$program" ]; then
-  echo "FAIL: the program $program does not exist or cannot be run" >&2
-  exit 1
-fi
-
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# The shell libraries the desktop tests share with the scripts and the benchmarks.
-lib=$(cd "$here/../../scripts/lib" && pwd)
-# shellcheck source=scripts/lib/x_server.sh
-. "$lib/x_server.sh"
+# shellcheck source=tests/lib/program_run.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../lib/program_run.sh"
+program_run_arguments PROGRAM "$@"
 check_name=window_icon
-# shellcheck source=scripts/lib/check_report.sh
-. "$lib/check_report.sh"
 
 require_tools Xvfb xauth mcookie xdotool xprop xwininfo timeout
 
@@ -44,24 +30,10 @@ window_timeout=15
 # Opaque (0, 128, 128) as an ARGB cardinal: 0xff008080.
 tile_pixel=4278222976
 
-artifacts=$PWD
-run=
-program_pid=
-# No picture of the screen at a failure: what is checked is a property, not pixels.
-display_ready=
-
-# shellcheck source=tests/desktop/program_run.sh
-. "$here/program_run.sh"
+# No picture of the screen at a failure (display_ready stays empty): what is checked is
+# a property, not pixels.
 kept_files=(window-icon.txt)
-# shellcheck disable=SC2317  # run by the EXIT trap
-stop_helpers() {
-  x_server_stop
-}
-program_run_end_on_exit
-
-run=$(mktemp -d "$artifacts/run.XXXXXX") || die "cannot make a directory in $artifacts"
-export XDG_RUNTIME_DIR=$run/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR" || die "cannot make $XDG_RUNTIME_DIR"
+program_run_begin
 
 x_server_start "$run" "$server_timeout" || die "no X server to run the program on"
 "$program" >"$run/program.log" 2>&1 &

@@ -22,27 +22,13 @@
 
 set -uo pipefail
 
-program=${1:-}
-mode=${2:-}
-if [ -z "$program" ] || { [ "$mode" != bare ] && [ "$mode" != jwm ]; }; then
-  echo "usage: $0 PROGRAM bare|jwm" >&2
-  exit 2
-fi
-if [ ! -x "$program" ]; then
-  echo "FAIL: the program $program does not exist or cannot be run" >&2
-  exit 1
-fi
-
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# The shell libraries the desktop tests share with the scripts and the benchmarks.
-lib=$(cd "$here/../../scripts/lib" && pwd)
-# shellcheck source=scripts/lib/x_server.sh
-. "$lib/x_server.sh"
-
+lib=$(cd "$(dirname "${BASH_SOURCE[0]}")/../lib" && pwd)
+# shellcheck source=tests/lib/program_run.sh
+. "$lib/program_run.sh"
+program_run_arguments "PROGRAM bare|jwm" "$@"
+mode=$2
 check_name=x_server
-# shellcheck source=scripts/lib/check_report.sh
-. "$lib/check_report.sh"
-# shellcheck source=scripts/lib/main_window.sh
+# shellcheck source=tests/lib/main_window.sh
 . "$lib/main_window.sh"
 
 tools=(Xvfb xauth mcookie xdotool xprop xwininfo import convert timeout)
@@ -59,42 +45,23 @@ server_timeout=15
 window_timeout=15
 paint_timeout=10
 
-artifacts=$PWD
-run=
-wm_pid=
-program_pid=
-display_ready=
-
-# shellcheck source=tests/desktop/program_run.sh
-. "$here/program_run.sh"
 kept_files=(sheet-before.png sheet-after.png window-under-jwm.png window-properties-under-jwm.txt
   jwm.log)
-# shellcheck disable=SC2317  # run by the EXIT trap
-stop_helpers() {
-  x_server_stop_process "$wm_pid" jwm
-  x_server_stop
-}
-program_run_end_on_exit
-
-# What one run writes while it runs. A second run of the same test at the same moment
-# (two ctest processes) has its own, and cannot replace a screenshot this one still reads.
-run=$(mktemp -d "$artifacts/run.XXXXXX") || die "cannot make a directory in $artifacts"
-# The toolkit wants a private runtime directory, and says so when it has none.
-export XDG_RUNTIME_DIR=$run/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR" || die "cannot make $XDG_RUNTIME_DIR"
+program_run_begin
 
 x_server_start "$run" "$server_timeout" || die "no X server to run the program on"
 display_ready=yes
 
-# shellcheck source=tests/desktop/x_server_screen.sh
-. "$here/x_server_screen.sh"
+# shellcheck source=tests/lib/x_server_screen.sh
+. "$lib/x_server_screen.sh"
 
 # Without a window manager: what the window paints, and what typing does.
 
 # The colours of the window: its background, and the fills of a cell, of an input and of
-# the set-start button. A fill is looked at on its first and its last pixel inside the
-# frame, where no text reaches: a box one pixel off shows its frame there instead. The
-# swing weights are empty at start; the inputs and the button carry text in their middle.
+# the set-start button, as the layout has them (main_window_fill). A fill is looked at
+# on its first and its last pixel inside the frame, where no text reaches: a box one
+# pixel off shows its frame there instead. The swing weights are empty at start; the
+# inputs and the button carry text in their middle.
 check_colours() {
   local shot=$1 what points fill point whats=() places=() wanted=() seen=() i
   while IFS='|' read -r what points fill; do
@@ -105,11 +72,11 @@ check_colours() {
     done
   done <<END
 window background|$background_point 0,$((client_height - 1)) $((client_width - 1)),$((client_height - 1))|$background
-swing weight of the 1 iron|$(inside_corners "$(cell 5 0)")|$cell_fill
-swing weight of the lob wedge|$(inside_corners "$(cell 5 11)")|$cell_fill
-input Text16 (club length minus shaft length)|$(inside_corners "$input_text16")|$input_fill
-input Text15 (grip weight)|$(inside_corners "$input_text15")|$input_fill
-set-start button Command1|$(inside_corners "$command1" 1 2)|$command1_fill
+swing weight of the 1 iron|$(inside_corners "$(cell 5 0)")|$(main_window_fill 'Text5(0)')
+swing weight of the lob wedge|$(inside_corners "$(cell 5 11)")|$(main_window_fill 'Text5(11)')
+input Text16 (club length minus shaft length)|$(inside_corners "$(main_window_box Text16)")|$(main_window_fill Text16)
+input Text15 (grip weight)|$(inside_corners "$(main_window_box Text15)")|$(main_window_fill Text15)
+set-start button Command1|$(inside_corners "$(main_window_box Command1)" 1 2)|$(main_window_fill Command1)
 END
   mapfile -t seen < <(colours_at "$shot" "${places[@]}")
   for i in "${!places[@]}"; do
@@ -181,15 +148,6 @@ run_bare() {
 
 # Under jwm: what the window manager makes of the window.
 
-# Whether jwm has taken over the screen: it names itself on the root window then.
-jwm_manages() {
-  if ! kill -0 "$wm_pid" 2>/dev/null; then
-    show_log "$run/jwm.log" "jwm's log"
-    die "jwm exited at start"
-  fi
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-
 # Whether a property of the window matches an extended regular expression, as xprop
 # prints it: "NAME(TYPE) = VALUE".
 window_property_is() {
@@ -201,15 +159,7 @@ window_viewable() {
 }
 
 run_jwm() {
-  # No task bar, no menus, no start-up commands: a window manager that only manages.
-  cat >"$run/jwmrc" <<'END'
-<?xml version="1.0"?>
-<JWM>
-</JWM>
-END
-  jwm -display "$DISPLAY" -f "$run/jwmrc" >"$run/jwm.log" 2>&1 &
-  wm_pid=$!
-  wait_until "$server_timeout" "jwm did not take over the screen" jwm_manages
+  x_server_start_window_manager "$run" "$server_timeout" || die "no window manager to run the program under"
 
   start_program
   # jwm publishes the actions it allows once it has taken the window in.

@@ -9,8 +9,9 @@
 #
 #   print_test.sh PROGRAM PRINTED_PAGE_CHECK
 #
-# Run in a directory of its own, in a private Wine prefix (private_prefix.sh). Exits as
-# the Linux test does (77 when not root), except for one fault that is Wine's own:
+# Run in a directory of its own, in a private Wine prefix (run_under_wine
+# --private-prefix). Exits as the Linux test does (77 when not root), except for one
+# fault that is Wine's own:
 #
 # Wine 8.0's PostScript driver (wineps.drv), which prints for every Windows program
 # under Wine, crashes with a page fault when it embeds a font whose outlines are CFF

@@ -25,26 +25,18 @@
 
 set -uo pipefail
 
-program=${1:-}
-native_replay=${2:-}
-tables=${3:-}
-if [ -z "$program" ] || [ -z "$native_replay" ] || [ -z "$tables" ]; then
-  echo "usage: $0 PROGRAM NATIVE_REPLAY TABLES" >&2
-  exit 2
-fi
-
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-desktop=$(cd "$here/../desktop" && pwd)
-lib=$(cd "$here/../../scripts/lib" && pwd)
-# shellcheck source=scripts/lib/x_server.sh
-. "$lib/x_server.sh"
+lib=$(cd "$(dirname "${BASH_SOURCE[0]}")/../lib" && pwd)
+# shellcheck source=tests/lib/program_run.sh
+. "$lib/program_run.sh"
+program_run_arguments "PROGRAM NATIVE_REPLAY TABLES" "$@"
+native_replay=$2
+# The tables of the call, for the libraries too (main_window.sh reads the places of the
+# window's controls from them).
+export KORVANE_TEST_TABLES=$3
 check_name=windows_program
-# shellcheck source=scripts/lib/check_report.sh
-. "$lib/check_report.sh"
-# shellcheck source=scripts/lib/main_window.sh
+# shellcheck source=tests/lib/main_window.sh
 . "$lib/main_window.sh"
 
-[ -x "$program" ] || die "the program $program does not exist or cannot be run"
 [ -x "$native_replay" ] || die "the Linux replayer $native_replay is not there; build it first"
 require_tools Xvfb xauth mcookie xdotool xprop xwininfo xclip import convert jwm timeout
 
@@ -60,43 +52,23 @@ window_timeout=90
 paint_timeout=20
 copy_timeout=10
 
-artifacts=$PWD
-run=
-wm_pid=
-program_pid=
-display_ready=
 clipboard_pid=
-
-# shellcheck source=tests/desktop/program_run.sh
-. "$desktop/program_run.sh"
 kept_files=(window-at-start.png after-typing.png after-calculate.png texts-after-typing.txt
   texts-after-calculate.txt jwm.log)
 # shellcheck disable=SC2317  # run by the EXIT trap
 stop_helpers() {
   x_server_stop_process "$clipboard_pid" xclip
-  x_server_stop_process "$wm_pid" jwm
-  x_server_stop
 }
-program_run_end_on_exit
-
-run=$(mktemp -d "$artifacts/run.XXXXXX") || die "cannot make a directory in $artifacts"
+program_run_begin
 
 x_server_start "$run" "$server_timeout" || die "no X server to run the program on"
 display_ready=yes
 
-# shellcheck source=tests/desktop/x_server_screen.sh
-. "$desktop/x_server_screen.sh"
+# shellcheck source=tests/lib/x_server_screen.sh
+. "$lib/x_server_screen.sh"
 
 # A window manager that only manages, as the Linux desktop tests run under.
-cat >"$run/jwmrc" <<'END'
-<?xml version="1.0"?>
-<JWM>
-</JWM>
-END
-jwm -display "$DISPLAY" -f "$run/jwmrc" >"$run/jwm.log" 2>&1 &
-wm_pid=$!
-wait_until "$server_timeout" "jwm did not take over the screen" \
-  sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+x_server_start_window_manager "$run" "$server_timeout" || die "no window manager to run the program under"
 
 start_program
 locate_client_area
@@ -108,13 +80,12 @@ check_probes() {
   local x y
   while IFS='|' read -r name point colour; do
     read -r x y <<<"$point"
-    read -r colour <<<"$colour"
-    names+=("$(xargs <<<"$name")")
+    names+=("$name")
     points+=("$x,$y")
     # #rrggbb as R,G,B
     wanted+=("$((16#${colour:1:2})),$((16#${colour:3:2})),$((16#${colour:5:2}))")
-  done < <(grep -v '^#' "$tables/colour_probes.txt" | grep '|')
-  [ ${#points[@]} -gt 0 ] || die "no probe points in $tables/colour_probes.txt"
+  done < <(tables_read colour_probes.txt)
+  [ ${#points[@]} -gt 0 ] || die "no probe points in $KORVANE_TEST_TABLES/colour_probes.txt"
   mapfile -t seen < <(colours_at "$shot" "${points[@]}")
   for i in "${!points[@]}"; do
     if [ "${seen[i]:-}" != "${wanted[i]}" ]; then
@@ -125,8 +96,8 @@ check_probes() {
 }
 check_probes "$run/window-at-start.png"
 
-mapfile -t tab_order < <(grep -v '^#' "$tables/tab_order.txt" | grep .)
-[ ${#tab_order[@]} -gt 0 ] || die "no tab order in $tables/tab_order.txt"
+mapfile -t tab_order < <(tables_read tab_order.txt)
+[ ${#tab_order[@]} -gt 0 ] || die "no tab order in $KORVANE_TEST_TABLES/tab_order.txt"
 
 # What the Linux replayer's dump says for a scenario, as "NAME TEXT" lines with the
 # names of the tab order (Text1(0) for the dump's Text1[0]); buttons left out.

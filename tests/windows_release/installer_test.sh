@@ -24,7 +24,6 @@
 set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-root=$(cd "$here/../.." && pwd)
 if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -f "$1" ]; then
   echo "usage: $0 SETUP_EXE [SCREENSHOT]" >&2
   exit 2
@@ -37,12 +36,12 @@ version=${version#korvane-}
 version=${version%-setup.exe}
 
 check_name=installer_test
-# shellcheck source=scripts/lib/check_report.sh
-. "$root/scripts/lib/check_report.sh"
-# shellcheck source=scripts/lib/x_server.sh
-. "$root/scripts/lib/x_server.sh"
-# shellcheck source=tests/windows_release/wine_session.sh
-. "$here/wine_session.sh"
+# shellcheck source=tests/lib/check_report.sh
+. "$here/../lib/check_report.sh"
+# shellcheck source=tests/lib/x_server.sh
+. "$here/../lib/x_server.sh"
+# shellcheck source=tests/lib/wine_session.sh
+. "$here/../lib/wine_session.sh"
 require_tools Xvfb xauth mcookie xprop xdotool timeout strings
 
 window_timeout=120

@@ -69,10 +69,10 @@ PRINT_QUEUE_PDF_DIR=${PRINT_QUEUE_PDF_DIR:-}
 _PRINT_QUEUE_MAX_SOCKET_PATH=100
 
 # Waiting for jobs and finding their PDFs.
-# shellcheck source=scripts/lib/print_queue_jobs.sh
+# shellcheck source=tests/lib/print_queue_jobs.sh
 . "$(dirname "${BASH_SOURCE[0]}")/print_queue_jobs.sh"
 # The server's set-up and launch, step by step.
-# shellcheck source=scripts/lib/print_queue_server.sh
+# shellcheck source=tests/lib/print_queue_server.sh
 . "$(dirname "${BASH_SOURCE[0]}")/print_queue_server.sh"
 
 _print_queue_say() {

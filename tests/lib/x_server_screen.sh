@@ -1,14 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 #
-# The main window of the program as x_server_test.sh looks at it on the screen: where
-# its boxes are and what fills them, the window found and measured, and screenshots
-# read pixel by pixel. Source it after x_server.sh, check_report.sh and main_window.sh
-# (scripts/lib/), whose size and colours of the window it uses; it uses the
-# test's program, run, window_timeout and paint_timeout, and start_program sets
-# program_pid and window.
+# The main window of the program as the window tests (tests/desktop/x_server_test.sh,
+# tests/desktop_wine/windows_program_test.sh) look at it on the screen: where its boxes
+# are and what fills them, the window found and measured, and screenshots read pixel by
+# pixel. Source it after x_server.sh, check_report.sh and main_window.sh, whose size and
+# colours of the window it uses; it uses the test's program, run, window_timeout and
+# paint_timeout, and start_program sets program_pid and window.
 
-# The main window at 96 dpi as layout/form_layout.cpp lays it out, in pixels from the
+# The main window at 96 dpi as main_window.sh has it from the layout, in pixels from the
 # top-left corner of its client area: the window below the menu bar. Boxes are written
 # WIDTHxHEIGHT+LEFT+TOP, points LEFT,TOP.
 client_width=$main_window_client_width
@@ -16,18 +16,9 @@ client_height=$main_window_client_height
 
 # Sheet cell of column n (1 = club length, 2 = head weight, ... 5 = swing weight) and
 # row r (0 = 1 iron ... 11 = lob wedge); the rows overlap by 1 px.
-cell() { echo "41x25+$((256 + 48 * ($1 - 1)))+$((32 + 24 * $2))"; }
-# Input boxes, left of the sheet: Text16 (club length minus shaft length) at the top,
-# Text15 (grip weight) at the bottom.
-input_text16=33x25+136+8
-input_text15=33x25+136+288
-# The set-start button.
-command1=169x25+264+328
+cell() { main_window_box "Text$1($2)"; }
 
 background=$main_window_background
-cell_fill=224,224,224
-input_fill=0,192,192
-command1_fill=0,0,255
 # Bare window background, away from every box.
 background_point=$main_window_background_point
 # The toolkit's default colour behind selected text.

@@ -2,38 +2,91 @@
 # shellcheck shell=bash
 #
 # The program's main window seen from outside, on an X server of x_server.sh at 96 dpi:
-# its size, whether it has painted, where PRINT is, the windows the program shows, and
-# what a click on PRINT printed; for the print tests and the package check, which click
-# PRINT in it. Source it after x_server.sh (and print_queue.sh, for what was printed),
-# then:
+# its size, where its controls are and what fills them, whether it has painted, where
+# PRINT is, the windows the program shows, and what a click on PRINT printed; for the
+# window and print tests and the package check, which click PRINT in it. Source it
+# after x_server.sh (and print_queue.sh, for what was printed), then:
 #
 #   main_window_measure "$window" || exit 1   # sets window_x, ..., menu_height
 #   main_window_wait_painted "$window" "$run/window-at-start.png" 10 || exit 1
 #   main_window_click_print || exit 1
+#   box=$(main_window_box 'Text1(0)') || exit 1   # 41x25+256+32
 #
 # Every function returns non-zero with a message on stderr rather than exiting, so the
 # calling script decides what a failure means; every wait has a limit.
 #
 # Needs: xdotool, xwininfo, import and convert (imagemagick).
 
-# The main window at 96 dpi as layout/form_layout.cpp lays it out: a client area of
-# 631 x 366 px below the menu bar.
-main_window_client_width=631
-main_window_client_height=366
-# The bare window background, and a point of the client area away from every box where
-# it shows.
-main_window_background=0,128,128
-main_window_background_point=200,10
+# shellcheck source=tests/lib/tables.sh
+. "$(dirname "${BASH_SOURCE[0]}")/tables.sh"
 
 _main_window_say() {
   echo "main_window: $*" >&2
 }
 
+# The main window at 96 dpi as the layout (layout/form_layout.h, form_layout.cpp) lays
+# it out, from tests/tables/control_places.txt: each control's box, WIDTHxHEIGHT+LEFT+TOP
+# in pixels from the top-left corner of the client area, and the colour that fills it,
+# R,G,B (as main_window_colour_at gives a pixel's); the client area's size, and its bare
+# background.
+declare -gA main_window_boxes=() main_window_fills=()
+main_window_client_width=
+main_window_client_height=
+main_window_background=
+# A point of the client area away from every box, where the bare background shows.
+main_window_background_point=200,10
+
+_main_window_read_places() {
+  local rows name place fill left top width height box
+  rows=$(tables_read control_places.txt) || return 1
+  while IFS='|' read -r name place fill; do
+    read -r left top width height <<<"$place"
+    if [[ ! "$left $top $width $height" =~ ^[0-9]+\ [0-9]+\ [0-9]+\ [0-9]+$ ]] ||
+      [[ ! $fill =~ ^#[0-9a-fA-F]{6}$ ]]; then
+      _main_window_say "control_places.txt: '$name|$place|$fill' is no control's box and fill"
+      return 1
+    fi
+    main_window_boxes[$name]=${width}x$height+$left+$top
+    main_window_fills[$name]=$((16#${fill:1:2})),$((16#${fill:3:2})),$((16#${fill:5:2}))
+  done <<<"$rows"
+  if [ -z "${main_window_boxes[client area]+set}" ]; then
+    _main_window_say "control_places.txt has no client area"
+    return 1
+  fi
+  box=${main_window_boxes[client area]}
+  read -r main_window_client_width main_window_client_height _ <<<"${box//[x+]/ }"
+  main_window_background=${main_window_fills[client area]}
+}
+_main_window_read_places
+
+# main_window_box CONTROL
+#
+# The box of a control (Text1(0), Text16, Command1 ...) in the client area, as
+# WIDTHxHEIGHT+LEFT+TOP.
+main_window_box() {
+  if [ -z "${main_window_boxes[$1]+set}" ]; then
+    _main_window_say "tests/tables/control_places.txt has no $1"
+    return 1
+  fi
+  echo "${main_window_boxes[$1]}"
+}
+
+# main_window_fill CONTROL
+#
+# The colour that fills a control, as R,G,B.
+main_window_fill() {
+  if [ -z "${main_window_fills[$1]+set}" ]; then
+    _main_window_say "tests/tables/control_places.txt has no $1"
+    return 1
+  fi
+  echo "${main_window_fills[$1]}"
+}
+
 # main_window_measure WINDOW
 #
 # Sets window_x, window_y, window_width, window_height (x_server_window_geometry) and
-# menu_height. Fails when the window is not laid out for 96 dpi: 631 px wide, with a
-# client area of 631 x 366 px below a menu bar.
+# menu_height. Fails when the window is not laid out for 96 dpi: as wide as the client
+# area of the table, with that client area below a menu bar.
 main_window_measure() {
   x_server_window_geometry "$1" || return 1
   menu_height=$((window_height - main_window_client_height))

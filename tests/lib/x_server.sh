@@ -7,6 +7,7 @@
 #
 #   x_server_start "$run" 15 || exit 1   # exports DISPLAY and XAUTHORITY
 #   trap 'x_server_stop' EXIT
+#   x_server_start_window_manager "$run" 15 || exit 1   # when the test wants one
 #   "$program" & program_pid=$!
 #   window=$(x_server_find_window KORVANE 15) || exit 1
 #   x_server_window_geometry "$window" || exit 1   # sets window_x, window_y, ...
@@ -14,17 +15,28 @@
 # The server is started with -displayfd: it takes the first free display number, so any
 # number of these tests (and the developer's own displays) can run side by side. Only
 # clients holding the run's cookie may connect, and the server listens on no TCP port.
-# The server runs no window manager: a test that wants one starts it.
+# The server runs no window manager unless the test starts one (jwm, which
+# x_server_stop stops with the server).
 #
 # RUNDIR receives the server's authority file, the client's, the display number and the
 # server's log (xvfb.log). Every function returns non-zero with a message on stderr
 # rather than exiting, so the calling script decides what a failure means; every wait
 # has a limit.
 #
-# Needs: Xvfb, xauth, mcookie, xprop, xdotool, xwininfo, timeout.
+# Needs: Xvfb, xauth, mcookie, xprop, xdotool, xwininfo, timeout; jwm for a window
+# manager.
+#
+# This folder, tests/lib, holds every shell library that drives the real program from
+# outside for a check: an X server, the main window, a print queue, a Wine session, the
+# tables of tests/tables, how a check reports and how a desktop test's run begins and
+# ends. The tests source them here, and so do the package check (scripts/check-package)
+# and the window benchmarks (bench/), which drive the program the same way: one home for
+# them all rather than a split by who uses them. scripts/lib keeps what only the scripts
+# that set the machine up use.
 
-# State of the running server, empty while none runs.
+# State of the running server and of its window manager, empty while none runs.
 X_SERVER_PID=${X_SERVER_PID:-}
+X_SERVER_WM_PID=${X_SERVER_WM_PID:-}
 
 _x_server_say() {
   echo "x_server: $*" >&2
@@ -117,12 +129,56 @@ x_server_start() {
   _x_server_say "X server on $DISPLAY"
 }
 
+# x_server_start_window_manager RUNDIR TIMEOUT [SETTINGS]
+#
+# Starts jwm on the server as a window manager that only manages: no task bar, no
+# menus, no start-up commands; SETTINGS, when given, are more lines of its
+# configuration (a key binding, say). Waits up to TIMEOUT seconds until it has taken
+# over the screen, which it shows by naming itself on the root window. RUNDIR receives
+# its configuration (jwmrc) and its log (jwm.log).
+x_server_start_window_manager() {
+  local run=${1:?x_server_start_window_manager: RUNDIR missing}
+  local timeout=${2:?x_server_start_window_manager: TIMEOUT missing}
+  local settings=${3:-} check deadline=$((SECONDS + ${2}))
+  if ! command -v jwm >/dev/null; then
+    _x_server_say "jwm not found: install jwm"
+    return 1
+  fi
+  {
+    echo '<?xml version="1.0"?>'
+    echo '<JWM>'
+    [ -z "$settings" ] || printf '%s\n' "$settings"
+    echo '</JWM>'
+  } >"$run/jwmrc" || { _x_server_say "cannot write $run/jwmrc"; return 1; }
+  jwm -display "$DISPLAY" -f "$run/jwmrc" </dev/null >"$run/jwm.log" 2>&1 &
+  X_SERVER_WM_PID=$!
+  while :; do
+    if ! kill -0 "$X_SERVER_WM_PID" 2>/dev/null; then
+      _x_server_say "jwm exited at start; its log:"
+      tail -n 20 "$run/jwm.log" | sed 's/^/    /' >&2
+      return 1
+    fi
+    # Read into a variable rather than piped into grep -q, whose early exit could make
+    # xprop's SIGPIPE fail the pipeline.
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) || check=
+    [[ $check == *'window id'* ]] && return 0
+    if [ $SECONDS -ge "$deadline" ]; then
+      _x_server_say "jwm did not take over the screen within ${timeout}s"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
 # x_server_stop
 #
-# Stops the server started by x_server_start. Safe to call when none runs, and twice.
+# Stops the window manager, then the server started by x_server_start. Safe to call
+# when none runs, and twice.
 x_server_stop() {
-  local pid=$X_SERVER_PID
+  local wm=$X_SERVER_WM_PID pid=$X_SERVER_PID
+  X_SERVER_WM_PID=
   X_SERVER_PID=
+  x_server_stop_process "$wm" jwm
   x_server_stop_process "$pid" Xvfb
 }
 

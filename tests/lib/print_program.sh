@@ -17,17 +17,12 @@
 # private print server cannot run otherwise. Everything started is stopped on every way
 # out, and every wait has a limit.
 
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# The shell libraries the desktop tests share with the scripts and the benchmarks.
-lib=$(cd "$here/../../scripts/lib" && pwd)
-# shellcheck source=scripts/lib/x_server.sh
-. "$lib/x_server.sh"
-# shellcheck source=scripts/lib/print_queue.sh
-. "$lib/print_queue.sh"
-# shellcheck source=scripts/lib/check_report.sh
-. "$lib/check_report.sh"
-# shellcheck source=scripts/lib/main_window.sh
-. "$lib/main_window.sh"
+# shellcheck source=tests/lib/program_run.sh
+. "$(dirname "${BASH_SOURCE[0]}")/program_run.sh"
+# shellcheck source=tests/lib/print_queue.sh
+. "$(dirname "${BASH_SOURCE[0]}")/print_queue.sh"
+# shellcheck source=tests/lib/main_window.sh
+. "$(dirname "${BASH_SOURCE[0]}")/main_window.sh"
 
 x_server_plain_session
 
@@ -37,11 +32,6 @@ server_timeout=15
 window_timeout=15
 paint_timeout=10
 
-artifacts=$PWD
-run=
-program=
-program_pid=
-display_ready=
 # Processes a test stopped with SIGSTOP: resumed on every way out.
 stopped_pids=()
 # Helpers a test started in the background (a proxy, say): stopped on every way out.
@@ -49,8 +39,6 @@ helper_pids=()
 # The print server the program is given, when not the queue's own (CUPS_SERVER).
 program_cups_server=
 
-# shellcheck source=tests/desktop/program_run.sh
-. "$here/program_run.sh"
 kept_files+=(cups-error_log)
 # shellcheck disable=SC2317  # run by the EXIT trap
 stop_helpers() {
@@ -62,7 +50,6 @@ stop_helpers() {
   for pid in "${helper_pids[@]}"; do
     x_server_stop_process "$pid" helper
   done
-  x_server_stop
   print_queue_stop
 }
 # shellcheck disable=SC2317  # run by the EXIT trap
@@ -78,12 +65,8 @@ collect_files() {
 # program, and waits until the window has painted. Sets window, window_x, window_y,
 # window_width, window_height and menu_height.
 print_program_start() {
-  program=$1
-  if [ -z "$program" ]; then
-    echo "usage: $0 PROGRAM" >&2
-    exit 2
-  fi
-  [ -x "$program" ] || die "the program $program does not exist or cannot be run"
+  # Where the test takes more arguments, it checks them itself.
+  program_run_arguments PROGRAM "$1"
   # Checked before anything is made in the working directory, which a user other than
   # root may not be able to write to; print_queue_start says the same.
   if [ "$(id -u)" -ne 0 ]; then
@@ -93,14 +76,9 @@ print_program_start() {
   require_tools Xvfb xauth mcookie xdotool xprop xwininfo import convert compare timeout pdfinfo \
     pdftoppm pdfimages cupsreject cupsaccept
 
-  program_run_end_on_exit
-
-  # What one run writes while it runs, so that a second run at the same moment has its
-  # own. mktemp makes it 0700; the print filters, running as lp, must get in.
-  run=$(mktemp -d "$artifacts/run.XXXXXX") || die "cannot make a directory in $artifacts"
+  program_run_begin
+  # mktemp makes the run's directory 0700; the print filters, running as lp, must get in.
   chmod 755 "$run" || die "cannot open $run to user lp"
-  export XDG_RUNTIME_DIR=$run/runtime
-  mkdir -m 700 "$XDG_RUNTIME_DIR" || die "cannot make $XDG_RUNTIME_DIR"
 
   # First the printer, so that the program, started afterwards, finds it: this exports
   # CUPS_SERVER and the rest of the client environment that keeps the program away from
@@ -137,10 +115,12 @@ print_program_shot() {
 }
 
 # The box of cell (COLUMN 1-8, ROW 0-11) in the window's picture, as WIDTHxHEIGHT+X+Y:
-# at 96 dpi layout/form_layout.cpp puts cell (column n, row r) at 256 + 48 (n - 1),
-# 32 + 24 r of the client area, 41 x 25 px.
+# its box in the client area (main_window_box), below the menu bar.
 cell_box() {
-  echo "41x25+$((256 + 48 * ($1 - 1)))+$((menu_height + 32 + 24 * $2))"
+  local box
+  box=$(main_window_box "Text$1($2)") || die "no box for cell $1,$2"
+  local size=${box%%+*} place=${box#*+}
+  echo "$size+${place%+*}+$((menu_height + ${place#*+}))"
 }
 
 # print_program_type_into COLUMN ROW TEXT
