@@ -38,8 +38,9 @@
 #   make bench-web     the page in headless Chromium: its size, a load until the sheet is
 #                      interactive, a keystroke to the screen
 # The Windows edition (preset windows, build-windows/: mingw-w64, Release)
-#   make qt-windows    builds Qt for Windows into ~/.cache/korvane, once (the better part
-#                      of an hour); make windows and check-windows do it when it is missing
+#   make qt-windows    builds Qt for Windows into ~/.cache/korvane, once (how long it
+#                      takes: docs/building.md); make windows and check-windows do it
+#                      when it is missing
 #   make windows       build-windows/korvane-VERSION-windows-x86_64.zip and the installer
 #                      build-windows/korvane-VERSION-setup.exe, without the tests
 #   make check-windows every test of the Windows build under Wine, after make build-test,
