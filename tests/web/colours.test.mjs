@@ -19,7 +19,8 @@ before(async () => {
   site = await serveSite();
   browser = await launchChromium();
   const context = await browser.newContext({ deviceScaleFactor: 1 });
-  const { page } = await openSheet(context, site.url);
+  // At the desktop's scale, whatever the viewport would fit.
+  const { page } = await openSheet(context, new URL('?scale=1', site.url).href);
   const png = await page.locator('#client').screenshot({ animations: 'disabled', caret: 'hide' });
   // Left in the test's folder for a look after a failure.
   await writeFile('client.png', png);

@@ -25,7 +25,8 @@ function run(program, args) {
 test('the printed page passes the printed-page checks', async () => {
   const context = await fixture.browser.newContext({ deviceScaleFactor: 1 });
   try {
-    const { page, log } = await openSheet(context, fixture.site.url);
+    // At the desktop's scale, whatever the viewport would fit.
+    const { page, log } = await openSheet(context, new URL('?scale=1', fixture.site.url).href);
     const window = page.locator('#Form1');
     const shot = () => window.screenshot({ animations: 'disabled', caret: 'hide' });
     // The pictures and the PDF stay in the test's folder for a look after a failure.

@@ -4,6 +4,7 @@
 // a button to the engine, and shows the texts the engine changed. It holds no rule,
 // caption or number of its own.
 import createEngine from "./korvane-engine.js";
+import { fitToScreen, prepareBlocks } from "./fit.js";
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -80,8 +81,20 @@ function showText(box, text, typedLengthLimit) {
   }
 }
 
+// The menu bar is reached from the keyboard as the desktop toolkit's is: Alt pressed and
+// let go alone, or F10, moves the focus onto its first command; left and right move
+// between the commands, Enter or Space runs one, and Escape, Alt or F10 again go back
+// to the control that had the focus. A command that opens no window of its own gives
+// the focus back too.
 function buildMenu(form, commands) {
   const bar = document.getElementById("menu-bar");
+  bar.setAttribute("aria-label", form.title);
+  let cameFrom = null;
+  const inBar = () => bar.contains(document.activeElement);
+  const leave = () => {
+    (cameFrom?.isConnected ? cameFrom : null)?.focus();
+    cameFrom = null;
+  };
   for (const command of form.menu) {
     const item = document.createElement("button");
     item.type = "button";
@@ -89,9 +102,45 @@ function buildMenu(form, commands) {
     item.setAttribute("role", "menuitem");
     item.tabIndex = -1;
     item.textContent = command.caption;
-    item.addEventListener("click", commands[command.id]);
+    item.addEventListener("click", () => {
+      const returnTo = cameFrom ?? (inBar() ? null : document.activeElement);
+      if (inBar()) {
+        leave();
+      }
+      commands[command.id](returnTo);
+    });
     bar.append(item);
   }
+  const enter = () => {
+    cameFrom = document.activeElement;
+    bar.firstElementChild.focus();
+  };
+  const toggle = () => (inBar() ? leave() : enter());
+
+  // Alt counts when nothing else was pressed while it was down.
+  let altAlone = false;
+  document.addEventListener("keydown", (event) => {
+    altAlone = event.key === "Alt" && !event.repeat;
+    if (event.key === "F10" && !event.shiftKey && !event.ctrlKey && !event.altKey) {
+      toggle();
+      event.preventDefault();
+    } else if (event.key === "Escape" && inBar()) {
+      leave();
+      event.preventDefault();
+    }
+  });
+  document.addEventListener("keyup", (event) => {
+    if (event.key === "Alt" && altAlone) {
+      altAlone = false;
+      toggle();
+      event.preventDefault();
+    }
+  });
+  bar.addEventListener("focusout", (event) => {
+    if (!bar.contains(event.relatedTarget)) {
+      cameFrom = null;
+    }
+  });
   // Left and right move between the commands, as in a menu bar.
   bar.addEventListener("keydown", (event) => {
     const items = [...bar.children];
@@ -138,6 +187,12 @@ function buildControls(form, engine) {
       element.className = "control box";
       element.autocomplete = "off";
       element.spellcheck = false;
+      // The engine reads only a period as the decimal point. A decimal keypad shows the
+      // region's separator, a comma in many, and "1,5" would read as 1; the text
+      // keyboard offers the period in every region.
+      element.inputMode = "text";
+      element.setAttribute("autocapitalize", "off");
+      element.setAttribute("autocorrect", "off");
       element.maxLength = form.typedLengthLimit;
       element.value = control.text;
       if (control.name !== undefined) {
@@ -197,23 +252,48 @@ function buildControls(form, engine) {
       event.preventDefault();
     }
   });
-  return first;
+  return { first, byId };
 }
 
 // The about window: each ABOUT writes the lines again, one below the other from where
 // the last stopped, as on a sheet of paper; DONE closes it, and the next ABOUT starts a
 // fresh one.
+// It opens beside the main window where the screen has room for it, else at its stored
+// place over the main window, moved and drawn smaller so that it stays on the screen;
+// the focus goes onto DONE, and Escape or DONE close it and give the focus back to
+// where it was.
+function placeAbout(dialog, about) {
+  const root = document.documentElement;
+  const px = parseFloat(root.style.getPropertyValue("--px")) || 1;
+  const menuHeight = Number(getComputedStyle(root).getPropertyValue("--menu-height"));
+  const [width, height] = [about.rect[2], about.rect[3] + menuHeight];
+  const main = document.getElementById("Form1").getBoundingClientRect();
+  const gap = 8 * px;
+  const screenWidth = root.clientWidth;
+  const scale = Math.min(px, (screenWidth - 2 * gap - 4) / width);
+  let left = about.place[0] * px;
+  let top = about.place[1] * px;
+  if (main.right + gap + width * scale + 4 + gap <= screenWidth) {
+    left = main.right + gap;
+    top = main.top;
+  }
+  left = Math.max(gap, Math.min(left, screenWidth - gap - width * scale - 4));
+  top = Math.max(0, Math.min(top, root.clientHeight - height * scale - 4));
+  dialog.style.setProperty("--px", `${scale}px`);
+  dialog.style.setProperty("--dialog-left", `${left + globalThis.scrollX}px`);
+  dialog.style.setProperty("--dialog-top", `${top + globalThis.scrollY}px`);
+}
+
 function buildAbout(about) {
   const dialog = document.getElementById("Form2");
   place(dialog, about.rect);
-  dialog.style.setProperty("--left", about.place[0]);
-  dialog.style.setProperty("--top", about.place[1]);
   dialog.style.setProperty("--background", about.background);
   dialog.style.setProperty("--text", about.colour);
   setFace(dialog, about.face);
-  dialog.setAttribute("aria-label", about.title);
+  dialog.setAttribute("aria-labelledby", "about-title");
 
   const title = document.createElement("div");
+  title.id = "about-title";
   title.className = "title";
   title.textContent = about.title;
   const surface = document.createElement("div");
@@ -229,13 +309,28 @@ function buildAbout(about) {
   done.style.setProperty("--background", "var(--control-face)");
   done.style.setProperty("--family", "inherit");
   done.style.setProperty("--points", about.face.points);
+  let returnTo = null;
   done.addEventListener("click", () => dialog.close());
-  dialog.addEventListener("close", () => lines.replaceChildren());
+  dialog.addEventListener("keydown", (event) => {
+    if (event.key === "Escape") {
+      dialog.close();
+      event.preventDefault();
+    }
+  });
+  dialog.addEventListener("close", () => {
+    lines.replaceChildren();
+    if (returnTo?.isConnected) {
+      returnTo.focus();
+    }
+    returnTo = null;
+  });
   surface.append(lines, done);
   dialog.append(title, surface);
 
-  return () => {
+  return (cameFrom) => {
     if (!dialog.open) {
+      returnTo = cameFrom ?? document.activeElement;
+      placeAbout(dialog, about);
       dialog.show();
     }
     for (const text of about.lines) {
@@ -262,9 +357,12 @@ async function start() {
   setFace(main, form.face);
   main.setAttribute("aria-label", form.title);
 
-  const first = buildControls(form, engine);
+  const { first, byId } = buildControls(form, engine);
+  const menuHeight = Number(getComputedStyle(document.documentElement).getPropertyValue("--menu-height"));
+  fitToScreen(prepareBlocks(form.controls, byId, form.client, menuHeight));
   const showAbout = buildAbout(form.about);
   buildMenu(form, { PRINT: () => globalThis.print(), about: showAbout });
+  document.getElementById("heading").textContent = form.title;
   first.focus();
 
   document.documentElement.dataset.ready = "true";
