@@ -35,6 +35,7 @@ const contentTypes = new Map([
   ['.webmanifest', 'application/manifest+json; charset=utf-8'],
   ['.wasm', 'application/wasm'],
   ['.png', 'image/png'],
+  ['.woff2', 'font/woff2'],
   ['.svg', 'image/svg+xml'],
   ['.ico', 'image/vnd.microsoft.icon'],
   ['.txt', 'text/plain; charset=utf-8'],

@@ -54,13 +54,24 @@ function place(element, [left, top, width, height]) {
   element.style.setProperty("--height", height);
 }
 
-// A face by name, then the face that stands in for it, then the system's of its kind.
+// The faces the page brings (korvane.css) for the kinds the layout names: those the
+// desktop's font configuration resolves them to, on every system.
+const bundledFaces = { "sans-serif": "DejaVu Sans", cursive: "Comic Neue" };
+
+// A size in points as the desktop toolkit draws it: in whole pixels at 96 dpi (7 points
+// are 9 pixels, not 9.33), which decides where a caption wraps.
+function pixelSize(points) {
+  return Math.round((points * 96) / 72);
+}
+
+// A face by name, then the face that stands in for it, then the brought face of its
+// kind, then the system's.
 function setFace(element, face) {
-  const families = [face.family, face.standIn]
+  const families = [...new Set([face.family, face.standIn, bundledFaces[face.kind] ?? ""])]
     .filter((family) => family !== "")
     .map((family) => JSON.stringify(family));
   element.style.setProperty("--family", [...families, face.kind].join(", "));
-  element.style.setProperty("--points", face.points);
+  element.style.setProperty("--pixels", pixelSize(face.points));
 }
 
 // Shows a text the engine wrote. The box the user is typing in keeps its caret where it
@@ -308,7 +319,7 @@ function buildAbout(about) {
   place(done, about.done.rect);
   done.style.setProperty("--background", "var(--control-face)");
   done.style.setProperty("--family", "inherit");
-  done.style.setProperty("--points", about.face.points);
+  done.style.setProperty("--pixels", pixelSize(about.face.points));
   let returnTo = null;
   done.addEventListener("click", () => dialog.close());
   dialog.addEventListener("keydown", (event) => {
