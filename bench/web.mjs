@@ -2,14 +2,17 @@
 // node bench/web.mjs SITE_DIR NODE_MODULES [LOADS] [KEYSTROKES]
 //
 // The web edition's figures, in headless Chromium (Debian's, driven by playwright-core
-// from NODE_MODULES), with the page served by web/serve.mjs from SITE_DIR:
+// from NODE_MODULES), with the page served by web/serve.mjs from SITE_DIR, side by side
+// with the same figures of a plain page (bench/plain_page/: the sheet's boxes alone,
+// one edit echoed into the 11 below it), taken in turns in the same run, and the ratio
+// of the two medians:
 //
-//   size         each file of the page as served and gzipped (-9), what a first visit
-//                moves over the wire
+//   size         each file of the page as built, gzipped (-9) and as the precompressed
+//                Brotli file the build writes, what a first visit moves over the wire
 //   load         navigation start to the "korvane-interactive" mark, over LOADS fresh
 //                loads (each in a new browser context: no cache, no service worker, the
 //                engine compiled anew), and over as many reloads of a page under the
-//                control of its service worker
+//                control of its service worker (the plain page: from the browser's cache)
 //   keystroke    a key typed into the 1 iron's club length until the club lengths below
 //                it, which the key refills, are on the screen: from the key's arrival
 //                (its keydown event's time stamp) to just after the frame that shows the
@@ -22,9 +25,10 @@
 // `make bench-web` builds the page and runs this. Never a test: times on a shared
 // machine are figures to read, not to assert.
 
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import path from 'node:path';
 import process from 'node:process';
+import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 import { hangLimit, launchChromium } from '../tests/web/chromium.mjs';
@@ -32,8 +36,10 @@ import { waitUntilInteractive } from '../tests/web/site.mjs';
 import { serve } from '../web/serve.mjs';
 
 const pageFiles = [
-  'index.html', 'korvane.css', 'korvane.js', 'korvane-engine.js', 'korvane-engine.wasm',
+  'index.html', 'korvane.css', 'korvane.js', 'fit.js', 'korvane-engine.js', 'korvane-engine.wasm',
+  'DejaVuSans.woff2',
 ];
+const plainPageDir = path.join(path.dirname(fileURLToPath(import.meta.url)), 'plain_page');
 const warmUpKeystrokes = 20;
 
 function usage() {
@@ -68,39 +74,60 @@ async function sizes(siteDir) {
   const rows = [];
   for (const file of pageFiles) {
     const contents = await readFile(path.join(siteDir, file));
-    rows.push({ file, bytes: contents.length, gzipped: gzipSync(contents, { level: 9 }).length });
+    const brotli = await stat(path.join(siteDir, `${file}.br`)).then((info) => info.size, () => '-');
+    rows.push({ file, bytes: contents.length, gzipped: gzipSync(contents, { level: 9 }).length, brotli });
   }
   return rows;
 }
 
-async function freshLoads(browser, url, loads) {
-  const times = [];
-  for (let load = 0; load < loads; ++load) {
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    await page.goto(url);
-    await waitUntilInteractive(page);
-    times.push(await page.evaluate(interactiveAt));
-    await context.close();
-  }
-  return times;
-}
-
-async function reloads(browser, url, loads) {
+async function freshLoad(browser, url) {
   const context = await browser.newContext();
   const page = await context.newPage();
   await page.goto(url);
   await waitUntilInteractive(page);
-  await page.waitForFunction(() => navigator.serviceWorker?.controller != null, null, {
-    timeout: hangLimit,
-  });
-  const times = [];
-  for (let load = 0; load < loads; ++load) {
-    await page.reload();
-    await waitUntilInteractive(page);
-    times.push(await page.evaluate(interactiveAt));
-  }
+  const time = await page.evaluate(interactiveAt);
   await context.close();
+  return time;
+}
+
+// The pages' fresh loads in turns, so that both see the machine as it is at the moment.
+async function freshLoads(browser, urls, loads) {
+  const times = urls.map(() => []);
+  for (let load = 0; load < loads; ++load) {
+    for (const [at, url] of urls.entries()) {
+      times[at].push(await freshLoad(browser, url));
+    }
+  }
+  return times;
+}
+
+// A page loaded once, then reloaded in turns with the others: the web edition under
+// the control of its service worker, the plain page from the browser's cache.
+async function reloads(browser, urls, loads) {
+  const pages = [];
+  for (const url of urls) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(url);
+    await waitUntilInteractive(page);
+    if (await page.evaluate(() => 'serviceWorker' in navigator && document.querySelector('link[rel=manifest]') !== null)) {
+      await page.waitForFunction(() => navigator.serviceWorker?.controller != null, null, {
+        timeout: hangLimit,
+      });
+    }
+    pages.push({ context, page });
+  }
+  const times = urls.map(() => []);
+  for (let load = 0; load < loads; ++load) {
+    for (const [at, { page }] of pages.entries()) {
+      await page.reload();
+      await waitUntilInteractive(page);
+      times[at].push(await page.evaluate(interactiveAt));
+    }
+  }
+  for (const { context } of pages) {
+    await context.close();
+  }
   return times;
 }
 
@@ -173,37 +200,49 @@ const loads = count(loadsText, 15);
 const measuredKeystrokes = count(keystrokesText, 200);
 
 const site = await serve({ root: siteDir });
+const plain = await serve({ root: plainPageDir });
 const browser = await launchChromium(nodeModules);
 try {
   const version = browser.profileContext.browser()?.version() ?? 'unknown';
   console.log(`KORVANE web edition in headless Chromium ${version}, served from ${siteDir}`);
   console.log('');
-  const sizeLine = (name, bytes, gzipped) =>
-    `  ${name.padEnd(22)} ${String(bytes).padStart(10)} ${String(gzipped).padStart(10)}`;
-  console.log(sizeLine('file', 'bytes', 'gzip -9'));
+  const sizeLine = (name, ...figures) =>
+    `  ${name.padEnd(22)} ${figures.map((figure) => String(figure).padStart(10)).join(' ')}`;
+  console.log(sizeLine('file', 'bytes', 'gzip -9', 'brotli'));
   const files = await sizes(siteDir);
-  for (const { file, bytes, gzipped } of files) {
-    console.log(sizeLine(file, bytes, gzipped));
+  for (const { file, bytes, gzipped, brotli } of files) {
+    console.log(sizeLine(file, bytes, gzipped, brotli));
   }
-  const sum = (key) => files.reduce((total, row) => total + row[key], 0);
-  console.log(sizeLine('all of them', sum('bytes'), sum('gzipped')));
+  const sum = (key) => files.reduce((total, row) => total + (Number(row[key]) || 0), 0);
+  console.log(sizeLine('all of them', sum('bytes'), sum('gzipped'), sum('brotli')));
   console.log('');
 
-  const rows = [
-    [`fresh load to interactive (${loads})`, await freshLoads(browser, site.url, loads)],
-    [`reload, service worker in control (${loads})`, await reloads(browser, site.url, loads)],
-  ];
+  const urls = [site.url, plain.url];
+  const [fresh, plainFresh] = await freshLoads(browser, urls, loads);
+  const [reloaded, plainReloaded] = await reloads(browser, urls, loads);
   const typed = await keystrokes(browser, site.url, measuredKeystrokes);
-  rows.push([`keystroke to painted cells (${measuredKeystrokes})`, typed.painted]);
-  rows.push(['  of which the page and the engine', typed.handled]);
+  const plainTyped = await keystrokes(browser, plain.url, measuredKeystrokes);
+  const rows = [
+    [`fresh load to interactive (${loads})`, fresh, plainFresh],
+    [`reload (${loads})`, reloaded, plainReloaded],
+    [`keystroke to painted cells (${measuredKeystrokes})`, typed.painted, plainTyped.painted],
+    ['  of which the page\'s code', typed.handled, plainTyped.handled],
+  ];
   const figureLine = (name, figures) =>
-    `  ${name.padEnd(40)} ${figures.map((figure) => figure.padStart(8)).join(' ')}`;
-  console.log(figureLine('milliseconds', ['median', 'p90', 'min', 'max']));
-  for (const [name, times] of rows) {
+    `  ${name.padEnd(36)} ${figures.map((figure) => figure.padStart(8)).join(' ')}`;
+  console.log(figureLine('milliseconds', ['median', 'p90', 'min', 'max', 'plain', 'ratio']));
+  for (const [name, times, plainTimes] of rows) {
     const { median, p90, min, max } = summary(times);
-    console.log(figureLine(name, [median, p90, min, max].map((time) => time.toFixed(1))));
+    const plainMedian = summary(plainTimes).median;
+    console.log(figureLine(name, [
+      ...[median, p90, min, max, plainMedian].map((time) => time.toFixed(1)),
+      `${(median / plainMedian).toFixed(2)}x`,
+    ]));
   }
+  console.log('');
+  console.log('  plain: the median of the plain page (bench/plain_page/), ratio: the web edition\'s median to it');
 } finally {
   await browser.close();
   await site.close();
+  await plain.close();
 }

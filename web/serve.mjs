@@ -15,7 +15,10 @@
 // folder: "..", its percent-encoded forms and links that point out of the folder all
 // end in 404, as a file that is not there does, so the server tells nothing about what
 // lies outside. Every answer says no-cache, so that a page rebuilt while the server runs
-// is what the next load gets.
+// is what the next load gets; a browser that has the file as it stands (If-None-Match
+// or If-Modified-Since) gets 304 without it. Where the build wrote FILE.br or FILE.gz
+// beside a FILE that is not older (web/precompress.mjs), a browser that accepts that
+// encoding gets it, Brotli first, with the content type of FILE.
 
 import { createReadStream } from 'node:fs';
 import { realpath, stat } from 'node:fs/promises';
@@ -87,6 +90,47 @@ async function fileFor(root, requestPath) {
   return info.isFile() ? { file: real, size: info.size, modified: info.mtime } : null;
 }
 
+// Whether a request's Accept-Encoding takes an encoding (not refused with q=0).
+function accepts(request, encoding) {
+  const accepted = String(request.headers['accept-encoding'] ?? '').split(',').map((part) => {
+    const [name, ...parameters] = part.trim().toLowerCase().split(';');
+    const q = parameters.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    return { name: name.trim(), refused: q !== undefined && Number(q.slice(2)) === 0 };
+  });
+  return accepted.some(({ name, refused }) => name === encoding && !refused);
+}
+
+// The precompressed form of found to send, or null for the file itself.
+async function encodedForm(found, request) {
+  for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (!accepts(request, encoding)) {
+      continue;
+    }
+    try {
+      const info = await stat(found.file + suffix);
+      if (info.isFile() && info.mtimeMs >= found.modified.getTime()) {
+        return { encoding, file: found.file + suffix, size: info.size };
+      }
+    } catch {
+      // Not there: the next form, or the file itself.
+    }
+  }
+  return null;
+}
+
+function entityTag(found) {
+  return `"${found.size.toString(36)}-${found.modified.getTime().toString(36)}"`;
+}
+
+function unchanged(request, found, tag) {
+  const tags = request.headers['if-none-match'];
+  if (tags !== undefined) {
+    return tags.split(',').some((candidate) => candidate.trim().replace(/^W\//, '') === tag);
+  }
+  const since = Date.parse(request.headers['if-modified-since'] ?? '');
+  return Number.isFinite(since) && Math.floor(found.modified.getTime() / 1000) * 1000 <= since;
+}
+
 function answer(response, status, text, headers = {}) {
   response.writeHead(status, {
     'Content-Type': 'text/plain; charset=utf-8',
@@ -109,18 +153,32 @@ async function handle(root, request, response) {
     answer(response, 404, 'Not found.\n');
     return;
   }
-  response.writeHead(200, {
+  const tag = entityTag(found);
+  const headers = {
     'Content-Type': contentTypeOf(found.file),
-    'Content-Length': found.size,
     'Last-Modified': found.modified.toUTCString(),
+    ETag: tag,
     'Cache-Control': 'no-cache',
     'X-Content-Type-Options': 'nosniff',
+    Vary: 'Accept-Encoding',
+  };
+  if (unchanged(request, found, tag)) {
+    response.writeHead(304, headers);
+    response.end();
+    return;
+  }
+  const encoded = await encodedForm(found, request);
+  const sent = encoded ?? found;
+  response.writeHead(200, {
+    ...headers,
+    'Content-Length': sent.size,
+    ...(encoded ? { 'Content-Encoding': encoded.encoding } : {}),
   });
   if (request.method === 'HEAD') {
     response.end();
     return;
   }
-  const stream = createReadStream(found.file);
+  const stream = createReadStream(sent.file);
   stream.on('error', () => response.destroy());
   stream.pipe(response);
 }

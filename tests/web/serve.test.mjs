@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
-import { mkdir, mkdtemp, rm, symlink, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, rm, symlink, utimes, writeFile } from 'node:fs/promises';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -17,9 +17,9 @@ const serveProgram = fileURLToPath(new URL('../../web/serve.mjs', import.meta.ur
 const { serve } = await import(serveProgram);
 
 // A raw request: fetch() would tidy "..", and the point is what the server does with it.
-function get(port, requestPath, method = 'GET') {
+function get(port, requestPath, method = 'GET', headers = {}) {
   return new Promise((resolve, reject) => {
-    const sent = request({ host: '127.0.0.1', port, path: requestPath, method }, (response) => {
+    const sent = request({ host: '127.0.0.1', port, path: requestPath, method, headers }, (response) => {
       const chunks = [];
       response.on('data', (chunk) => chunks.push(chunk));
       response.on('end', () =>
@@ -46,6 +46,12 @@ before(async () => {
     'manifest.webmanifest', 'icon-192.png', 'notes.unknown', 'icons/index.html']) {
     await writeFile(path.join(site, name), `contents of ${name}`);
   }
+  // Precompressed forms as the build writes them, and one older than its file.
+  for (const name of ['korvane.js.br', 'korvane.js.gz', 'korvane-engine.wasm.gz', 'korvane.css.br']) {
+    await writeFile(path.join(site, name), `contents of ${name}`);
+  }
+  const past = new Date(Date.now() - 3_600_000);
+  await utimes(path.join(site, 'korvane.css.br'), past, past);
   await writeFile(path.join(folder, 'secret.txt'), 'outside the site');
   await symlink(path.join(folder, 'secret.txt'), path.join(site, 'link-out.txt'));
   await symlink(path.join(site, 'korvane.css'), path.join(site, 'link-in.css'));
@@ -84,6 +90,47 @@ describe('content types', () => {
       assert.equal(got.headers['cache-control'], 'no-cache');
     });
   }
+});
+
+describe('precompressed forms and revalidation', () => {
+  // [row name, path, Accept-Encoding, Content-Encoding sent, file served]
+  const forms = [
+    ['Brotli where accepted', '/korvane.js', 'gzip, deflate, br', 'br', 'korvane.js.br'],
+    ['gzip where Brotli is not accepted', '/korvane.js', 'gzip', 'gzip', 'korvane.js.gz'],
+    ['gzip where Brotli is refused', '/korvane.js', 'br;q=0, gzip', 'gzip', 'korvane.js.gz'],
+    ['the file where nothing is accepted', '/korvane.js', '', undefined, 'korvane.js'],
+    ['gzip, the only form there', '/korvane-engine.wasm', 'br, gzip', 'gzip',
+      'korvane-engine.wasm.gz'],
+    ['the file where its form is older', '/korvane.css', 'br', undefined, 'korvane.css'],
+  ];
+  for (const [name, requestPath, accepted, encoding, file] of forms) {
+    test(name, async () => {
+      const got = await get(server.port, requestPath, 'GET', { 'Accept-Encoding': accepted });
+      assert.equal(got.status, 200);
+      assert.equal(got.headers['content-encoding'], encoding);
+      assert.equal(got.headers.vary, 'Accept-Encoding');
+      assert.equal(got.body, `contents of ${file}`);
+    });
+  }
+  test('the content type is the file\'s, not the compressed form\'s', async () => {
+    const got = await get(server.port, '/korvane-engine.wasm', 'GET', { 'Accept-Encoding': 'gzip' });
+    assert.equal(got.headers['content-type'], 'application/wasm');
+  });
+
+  test('a file the browser has as it stands is not sent again', async () => {
+    const first = await get(server.port, '/korvane.js');
+    const asked = [
+      ['If-None-Match', first.headers.etag, 304],
+      ['If-None-Match', '"another"', 200],
+      ['If-Modified-Since', first.headers['last-modified'], 304],
+      ['If-Modified-Since', new Date(0).toUTCString(), 200],
+    ];
+    for (const [header, value, status] of asked) {
+      const got = await get(server.port, '/korvane.js', 'GET', { [header]: value });
+      assert.equal(got.status, status, `${header}: ${value}`);
+      assert.equal(got.body, status === 304 ? '' : 'contents of korvane.js');
+    }
+  });
 });
 
 describe('nothing outside the folder', () => {
