@@ -100,6 +100,10 @@ function accepts(request, encoding) {
   return accepted.some(({ name, refused }) => name === encoding && !refused);
 }
 
+// A form written in the same second as its file counts as written after it: a file
+// system's clock may stamp the later of two quick writes a little earlier.
+const stampTolerance = 1000;
+
 // The precompressed form of found to send, or null for the file itself.
 async function encodedForm(found, request) {
   for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
@@ -108,7 +112,7 @@ async function encodedForm(found, request) {
     }
     try {
       const info = await stat(found.file + suffix);
-      if (info.isFile() && info.mtimeMs >= found.modified.getTime()) {
+      if (info.isFile() && info.mtimeMs + stampTolerance >= found.modified.getTime()) {
         return { encoding, file: found.file + suffix, size: info.size };
       }
     } catch {
