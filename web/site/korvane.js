@@ -368,8 +368,9 @@ async function start() {
   setFace(main, form.face);
   main.setAttribute("aria-label", form.title);
 
-  const { first, byId } = buildControls(form, engine);
+  // Read while the page is still empty, where it costs no layout of the controls.
   const menuHeight = Number(getComputedStyle(document.documentElement).getPropertyValue("--menu-height"));
+  const { first, byId } = buildControls(form, engine);
   fitToScreen(prepareBlocks(form.controls, byId, form.client, menuHeight));
   const showAbout = buildAbout(form.about);
   buildMenu(form, { PRINT: () => globalThis.print(), about: showAbout });
