@@ -31,6 +31,14 @@
 #   make check-package builds the package, installs it, starts the installed program
 #                      under Xvfb, prints one page from it on a private print queue and
 #                      removes the package again (needs root or sudo)
+# The Debian source package (build-debian/; its chroot in ~/.cache/korvane/debian/)
+#   make source-package  build-debian/korvane-VERSION.tar.xz, the release tarball (git
+#                      archive of HEAD, without debian/), and the source package made from
+#                      it with dpkg-source
+#   make check-debian  builds the source package in a clean Debian 12 chroot with sbuild,
+#                      running its tests; lintian --pedantic (any error or warning fails);
+#                      autopkgtest of the installed program in the same chroot; a second
+#                      build at another path, byte for byte the same (scripts/check-debian)
 # The web edition (preset wasm, build-wasm/; the page in build-web/)
 #   make web           builds the page into build-web/, a static folder, without the tests;
 #                      make configure-wasm configures, make build-wasm builds the tests too
@@ -75,7 +83,7 @@ WEB_PORT ?= 8080
 
 .PHONY: all help deps deps-test deps-web deps-windows configure build run configure-test \
 	build-test test check-sanitize coverage fuzz-build fuzz bench-build bench bench-gui \
-	package check-package configure-wasm build-wasm web run-web bench-web qt-windows \
+	package check-package source-package check-debian configure-wasm build-wasm web run-web bench-web qt-windows \
 	configure-windows compile-windows windows windows-release-tests check-windows-release \
 	check-windows bench-wine clean clean-wasm clean-windows clean-sanitize clean-coverage \
 	clean-fuzz
@@ -150,6 +158,12 @@ package:
 check-package:
 	scripts/check-package
 
+# The script installs what it needs (scripts/install-deps debian) and times each step.
+source-package:
+	scripts/check-debian --source
+check-debian:
+	JOBS=$(JOBS) scripts/check-debian
+
 configure-wasm: deps-web
 	cmake --preset wasm
 build-wasm: configure-wasm
@@ -199,7 +213,7 @@ bench-wine: windows
 	bench/wine_startup.sh
 
 clean: clean-wasm clean-windows clean-sanitize clean-coverage clean-fuzz
-	rm -rf build build-test build-bench build-package
+	rm -rf build build-test build-bench build-package build-debian
 clean-wasm:
 	rm -rf build-wasm build-web
 clean-windows:

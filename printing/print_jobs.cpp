@@ -134,13 +134,17 @@ void PrintJobs::give_up_waiting()
 
 namespace {
 
-// The dialog's file for "print to file" is the home directory itself outside X11, where
-// printing fails with "is a directory": it gets the file the dialog names on X11, after
-// the document, in that directory. The printer the dialog chose stays chosen.
+// The dialog's file for "print to file" is a folder outside X11 (the home directory, or
+// the working directory when that is inside it), where printing fails with "is a
+// directory": it gets the file the dialog names on X11, after the document, in that
+// folder. The folder is known by its closing slash as well as by being one: a home
+// directory that does not exist (as in a package build) is still named as a folder. The
+// printer the dialog chose stays chosen.
 void suggest_file_name(QPrintDialog& dialog)
 {
     auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-    if (file != nullptr && (file->text().isEmpty() || QFileInfo(file->text()).isDir())) {
+    if (file != nullptr && (file->text().isEmpty() || file->text().endsWith(QLatin1Char('/')) ||
+                            QFileInfo(file->text()).isDir())) {
         const QString folder = file->text().isEmpty() ? QDir::homePath() : file->text();
         file->setText(QDir(folder).filePath(QStringLiteral("KORVANE.pdf")));
     }

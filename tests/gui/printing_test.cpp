@@ -35,6 +35,8 @@ private slots:
     void page_on_the_default_printers_paper();
     void caret_and_focus_frame_stay_off_the_paper();
     void without_a_printer_print_opens_the_dialog_and_cancel_prints_nothing();
+    void print_to_file_names_a_file_in_the_dialogs_folder_data();
+    void print_to_file_names_a_file_in_the_dialogs_folder();
     void a_pdf_file_through_the_dialog();
     void a_file_that_cannot_be_written_is_reported();
     void a_missing_server_is_named_as_its_user_set_it_data();
@@ -190,11 +192,6 @@ void PrintingTest::without_a_printer_print_opens_the_dialog_and_cancel_prints_no
     QVERIFY(!print_command(shown)->isEnabled());
     print_command(shown)->trigger();
     QCOMPARE(shown.window.findChildren<QPrintDialog*>().size(), 1);
-    // Printed to a file, the sheet goes to a file in the home directory, on X11 and
-    // elsewhere alike; never to the directory itself.
-    auto* file_name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-    QVERIFY(file_name != nullptr);
-    QCOMPARE(file_name->text(), QDir(QDir::homePath()).filePath(QStringLiteral("KORVANE.pdf")));
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -205,6 +202,78 @@ void PrintingTest::without_a_printer_print_opens_the_dialog_and_cancel_prints_no
     QVERIFY(shown.window.findChild<QMessageBox*>() == nullptr);
     QCOMPARE(all_texts(shown), before);
     expect_window_shows_sheet(shown);
+}
+
+void PrintingTest::print_to_file_names_a_file_in_the_dialogs_folder_data()
+{
+    // Folders inside a temporary one; an empty home means no HOME at all.
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("working_directory");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("the home directory") << "home"
+                                        << "work"
+                                        << "home";
+    QTest::newRow("the working directory inside home") << "home"
+                                                       << "home/sheets"
+                                                       << "home/sheets";
+    QTest::newRow("a home directory that does not exist") << "missing"
+                                                          << "work"
+                                                          << "missing";
+    QTest::newRow("no home directory: the working directory") << ""
+                                                              << "work"
+                                                              << "work";
+}
+
+// Printed to a file, the sheet goes to KORVANE.pdf in the folder the dialog proposes, on
+// X11 and elsewhere alike; never to the folder itself, also where there is no home
+// directory to print into, as in a package build.
+void PrintingTest::print_to_file_names_a_file_in_the_dialogs_folder()
+{
+    if constexpr (KORVANE_SYSTEM_PRINT_DIALOG) {
+        QSKIP("the system's print dialog on Windows is modal by itself and cannot be driven "
+              "from here");
+    }
+    QFETCH(QString, home);
+    QFETCH(QString, working_directory);
+    QFETCH(QString, folder);
+    QTemporaryDir top;
+    QVERIFY(top.isValid());
+    const QDir top_dir(QDir(top.path()).canonicalPath());
+    QVERIFY(top_dir.mkpath(QStringLiteral("home/sheets")) &&
+            top_dir.mkpath(QStringLiteral("work")));
+
+    // The process's home and working directory, as they were, back on every way out.
+    struct Restore {
+        QByteArray home = qgetenv("HOME");
+        bool had_home = qEnvironmentVariableIsSet("HOME");
+        QString working_directory = QDir::currentPath();
+        ~Restore()
+        {
+            if (had_home) {
+                qputenv("HOME", home);
+            } else {
+                qunsetenv("HOME");
+            }
+            QDir::setCurrent(working_directory);
+        }
+    } restore;
+    if (home.isEmpty()) {
+        qunsetenv("HOME");
+    } else {
+        qputenv("HOME", QFile::encodeName(top_dir.filePath(home)));
+    }
+    QVERIFY(QDir::setCurrent(top_dir.filePath(working_directory)));
+
+    ShownWindow shown;
+    print_command(shown)->trigger();
+    QPrintDialog* dialog = wait_for_dialog(shown);
+    QVERIFY(dialog != nullptr);
+    auto* file_name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    QVERIFY(file_name != nullptr);
+    QCOMPARE(file_name->text(),
+             QDir(top_dir.filePath(folder)).filePath(QStringLiteral("KORVANE.pdf")));
+    dialog->reject();
+    QTRY_VERIFY(print_command(shown)->isEnabled());
 }
 
 void PrintingTest::a_pdf_file_through_the_dialog()

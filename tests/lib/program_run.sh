@@ -31,6 +31,7 @@
 
 artifacts=$PWD
 run=
+runtime_dir=
 program=
 program_pid=
 display_ready=
@@ -73,14 +74,16 @@ program_run_arguments() {
 # run, in the working directory: a second run of the same test at the same moment (two
 # ctest processes) has its own, and cannot replace a screenshot this one still reads.
 # The toolkit's private runtime directory (XDG_RUNTIME_DIR), which it says it wants
-# when it has none, goes in it.
+# when it has none, and where a Wayland compositor puts its socket, is a directory of
+# the run's own under /tmp, not under the working directory: a socket's path must fit
+# in 108 bytes (sockaddr_un), which a deep build tree alone passes.
 program_run_begin() {
   trap _program_run_end EXIT
   trap 'say "interrupted"; exit 130' INT
   trap 'say "terminated"; exit 143' TERM HUP
   run=$(mktemp -d "$artifacts/run.XXXXXX") || die "cannot make a directory in $artifacts"
-  export XDG_RUNTIME_DIR=$run/runtime
-  mkdir -m 700 "$XDG_RUNTIME_DIR" || die "cannot make $XDG_RUNTIME_DIR"
+  runtime_dir=$(mktemp -d /tmp/korvane-runtime.XXXXXX) || die "cannot make a runtime directory in /tmp"
+  export XDG_RUNTIME_DIR=$runtime_dir
 }
 
 # Run by the EXIT trap, over the variables the test sets.
@@ -107,6 +110,7 @@ _program_run_end() {
   fi
   x_server_stop
   [ -n "$run" ] || exit "$status"
+  [ -z "$runtime_dir" ] || rm -rf "$runtime_dir"
   if declare -F collect_files >/dev/null; then
     collect_files "$status"
   fi
