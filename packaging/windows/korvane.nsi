@@ -108,6 +108,11 @@ Function RemoveInstalled
     ${OrIf} $1 != 0
       Abort "The Korvane installed in $0 could not be removed: nothing new was installed."
     ${EndIf}
+    ; An uninstaller of a build that did not check what it left says so only here.
+    !insertmacro KORVANE_FILE_LEFT "$0" $1
+    ${If} $1 != ""
+      Abort "$1 is in use and could not be removed: nothing new was installed."
+    ${EndIf}
     Delete "$0\uninstall.exe"
     RMDir "$0"
   ${EndIf}
