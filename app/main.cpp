@@ -7,6 +7,7 @@
 #include "club_sheet.h"
 #include "display/display_session.h"
 #include "main_window.h"
+#include "running/running_mark.h"
 
 #include <QApplication>
 
@@ -14,6 +15,8 @@
 
 int main(int argc, char* argv[])
 {
+    // First: from here on an installer waits rather than replace the program's files.
+    const gui::RunningMark running_mark;
     gui::hand_large_blocks_back_when_freed();
     const gui::DisplaySession display;
     if (!display.failure().empty()) {

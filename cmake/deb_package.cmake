@@ -8,7 +8,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvane)
 set(CPACK_PACKAGE_VENDOR ${KORVANE_PUBLISHER})
 set(CPACK_PACKAGE_CONTACT "Korvane maintainers <korvane@example.com>")
-set(CPACK_PACKAGE_HOMEPAGE_URL https://example.com/korvane/)
+set(CPACK_PACKAGE_HOMEPAGE_URL ${KORVANE_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "build sheet for a matched set of irons and wedges")
 set(CPACK_PACKAGE_DESCRIPTION
   "Korvane is a sheet for golf club builders who assemble a matched set of

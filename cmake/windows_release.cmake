@@ -1,12 +1,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows release: one folder that holds korvane.exe at its top and everything it
 # needs beside it, as `cmake --install BUILD --prefix FOLDER` lays it out, and that
-# folder packed twice by the target windows_release (`make windows`), and both tried
-# under Wine by the tests of tests/windows_release (`make check-windows`):
+# folder packed twice by the target windows_release (`make windows`), beside the source
+# of what it holds, and both tried under Wine by the tests of tests/windows_release
+# (`make check-windows`):
 #
 #   BUILD/korvane-VERSION-windows-x86_64.zip   the folder, as korvane-VERSION/
 #   BUILD/korvane-VERSION-setup.exe            an installer made with NSIS
 #                                              (packaging/windows/korvane.nsi)
+#   BUILD/korvane-VERSION-source.tar.xz        the program's source: the tree it was
+#                                              built from (program_source.sh)
+#   BUILD/korvane-VERSION-qt-source.tar        the source of its Qt libraries: Debian's
+#                                              qt6-base and our patches (qt_source.sh)
 #
 # The program and printing.dll are installed by their own directories (app/, printing/);
 # this file adds the rest: Qt's libraries and the plugins the program loads, the
@@ -60,9 +65,13 @@ foreach(licence_text IN LISTS licence_texts)
   endif()
   configure_file(${licence_source} ${licence_dir}/${licence_name} COPYONLY)
 endforeach()
-# The README without the licence comment that opens it in the repository.
+# The README without the licence comment that opens it in the repository, with the
+# names of the source archives filled in.
+set(release_name korvane-${PROJECT_VERSION})
+set(program_source_name ${release_name}-source)
+set(qt_source_name ${release_name}-qt-source)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/licences-README.txt
-               ${licence_dir}/README.txt.in COPYONLY)
+               ${licence_dir}/README.txt.in @ONLY)
 file(READ ${licence_dir}/README.txt.in licences_readme)
 string(REGEX REPLACE "^# SPDX-License-Identifier:[^\n]*\n" "" licences_readme "${licences_readme}")
 file(WRITE ${licence_dir}/README.txt "${licences_readme}")
@@ -88,29 +97,42 @@ find_program(MAKENSIS makensis)
 if(NOT MAKENSIS)
   message(FATAL_ERROR "makensis builds the installer; scripts/install-deps windows installs it (nsis)")
 endif()
-set(release_name korvane-${PROJECT_VERSION})
 set(release_stage ${CMAKE_BINARY_DIR}/release)
 set(release_folder ${release_stage}/${release_name})
 set(release_zip ${CMAKE_BINARY_DIR}/${release_name}-windows-x86_64.zip)
 set(release_setup ${CMAKE_BINARY_DIR}/${release_name}-setup.exe)
+set(program_source ${CMAKE_BINARY_DIR}/${program_source_name}.tar.xz)
+set(qt_source ${CMAKE_BINARY_DIR}/${qt_source_name}.tar)
 # makensis runs in the folder (-NOCD), so that the installer's file list names the
-# files as they lie in it; a warning of it fails the build (-WX).
+# files as they lie in it; a warning of it fails the build (-WX). What every installer
+# of this build is made with but its version, its file list and its name: the release
+# tests make an older build's installer with it too.
+set(release_nsis_command ${MAKENSIS} -V2 -WX -NOCD -DPUBLISHER=${KORVANE_PUBLISHER}
+    -DCOPYRIGHT_YEAR=${KORVANE_COPYRIGHT_YEAR} -DHOMEPAGE=${KORVANE_HOMEPAGE}
+    -DRUNNING_MUTEX=${KORVANE_RUNNING_MUTEX} -DICON=${CMAKE_BINARY_DIR}/data/icons/korvane.ico)
+set(release_nsis_script ${PROJECT_SOURCE_DIR}/packaging/windows/korvane.nsi)
+set(release_file_list_writer ${PROJECT_SOURCE_DIR}/packaging/windows/nsis_files.cmake)
 add_custom_target(windows_release
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${release_stage} ${release_zip} ${release_setup}
+          ${program_source} ${qt_source}
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${release_folder} --strip
   COMMAND ${CMAKE_COMMAND} -E chdir ${release_stage}
           ${CMAKE_COMMAND} -E tar cf ${release_zip} --format=zip ${release_name}
   COMMAND ${CMAKE_COMMAND} -DFOLDER=${release_folder} -DOUTPUT=${release_stage}/files.nsh
-          -P ${PROJECT_SOURCE_DIR}/packaging/windows/nsis_files.cmake
+          -P ${release_file_list_writer}
   COMMAND ${CMAKE_COMMAND} -E chdir ${release_folder}
-          ${MAKENSIS} -V2 -WX -NOCD -DVERSION=${PROJECT_VERSION}
+          ${release_nsis_command} -DVERSION=${PROJECT_VERSION}
           -DVERSION_MAJOR=${PROJECT_VERSION_MAJOR} -DVERSION_MINOR=${PROJECT_VERSION_MINOR}
-          -DVERSION_PATCH=${PROJECT_VERSION_PATCH} -DPUBLISHER=${KORVANE_PUBLISHER}
-          -DCOPYRIGHT_YEAR=${KORVANE_COPYRIGHT_YEAR}
-          -DFILES=${release_stage}/files.nsh -DICON=${CMAKE_BINARY_DIR}/data/icons/korvane.ico
-          -DOUTFILE=${release_setup} ${PROJECT_SOURCE_DIR}/packaging/windows/korvane.nsi
-  BYPRODUCTS ${release_zip} ${release_setup}
-  COMMENT "Packing ${release_name}-windows-x86_64.zip and ${release_name}-setup.exe"
+          -DVERSION_PATCH=${PROJECT_VERSION_PATCH} -DFILES=${release_stage}/files.nsh
+          -DOUTFILE=${release_setup} ${release_nsis_script}
+  # The corresponding source of both: the program's, and the toolkit's, which a build
+  # that fetched it anew keeps in the build tree.
+  COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/windows/program_source.sh ${PROJECT_SOURCE_DIR}
+          ${program_source_name} ${program_source}
+  COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/windows/qt_source.sh ${KORVANE_QT_WINDOWS_PREFIX}
+          ${qt_source_name} ${qt_source} ${CMAKE_BINARY_DIR}/qt-source-download
+  BYPRODUCTS ${release_zip} ${release_setup} ${program_source} ${qt_source}
+  COMMENT "Packing ${release_name}-windows-x86_64.zip, ${release_name}-setup.exe and their source"
   VERBATIM)
 add_dependencies(windows_release korvane printing_module icons)
 

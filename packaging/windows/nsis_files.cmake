@@ -3,11 +3,13 @@
 #
 #   cmake -DFOLDER=DIR -DOUTPUT=FILE.nsh -P nsis_files.cmake
 #
-# Two macros and a number: KORVANE_INSTALL_FILES puts every file of the folder under
+# Three macros and a number: KORVANE_INSTALL_FILES puts every file of the folder under
 # $INSTDIR, KORVANE_REMOVE_FILES deletes exactly those files and then their folders,
 # deepest first and only when empty, so that the uninstaller removes what the installer
-# put there and nothing that someone else put beside it; KORVANE_SIZE_KB is their size
-# for the installed programs list. Paths are relative to FOLDER, where makensis runs.
+# put there and nothing that someone else put beside it; KORVANE_FILE_LEFT DIR VAR sets
+# VAR to one of those files that is still in DIR, or to "" when none is (a file in use
+# is not deleted); KORVANE_SIZE_KB is their size for the installed programs list. Paths
+# are relative to FOLDER, where makensis runs.
 if(NOT FOLDER OR NOT OUTPUT)
   message(FATAL_ERROR "usage: cmake -DFOLDER=DIR -DOUTPUT=FILE.nsh -P nsis_files.cmake")
 endif()
@@ -20,6 +22,7 @@ endif()
 
 set(install_lines)
 set(remove_lines)
+set(left_lines)
 set(folders)
 set(size_bytes 0)
 set(current_folder "-")
@@ -46,6 +49,8 @@ foreach(file IN LISTS files)
   endif()
   list(APPEND install_lines "  File \"${file}\"")
   list(APPEND remove_lines "  Delete \"$INSTDIR\\${windows_file}\"")
+  list(APPEND left_lines "  IfFileExists \"\${DIR}\\${windows_file}\" 0 +2"
+                         "  StrCpy \${VAR} \"\${DIR}\\${windows_file}\"")
   file(SIZE ${FOLDER}/${file} file_size)
   math(EXPR size_bytes "${size_bytes} + ${file_size}")
 endforeach()
@@ -61,6 +66,7 @@ endforeach()
 math(EXPR size_kb "(${size_bytes} + 1023) / 1024")
 list(JOIN install_lines "\n" install_text)
 list(JOIN remove_lines "\n" remove_text)
+list(JOIN left_lines "\n" left_text)
 file(WRITE ${OUTPUT} "; Written by nsis_files.cmake from ${FOLDER}
 !define KORVANE_SIZE_KB ${size_kb}
 !macro KORVANE_INSTALL_FILES
@@ -68,5 +74,9 @@ ${install_text}
 !macroend
 !macro KORVANE_REMOVE_FILES
 ${remove_text}
+!macroend
+!macro KORVANE_FILE_LEFT DIR VAR
+  StrCpy \${VAR} \"\"
+${left_text}
 !macroend
 ")

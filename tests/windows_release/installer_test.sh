@@ -79,8 +79,10 @@ expected_values=(
   "DisplayIcon=REG_SZ $install_location\\korvane.exe,0"
   "DisplayVersion=REG_SZ $version"
   "Publisher=REG_SZ Arnvedt"
-  "UninstallString=REG_SZ \"$install_location\\uninstall.exe\""
-  "QuietUninstallString=REG_SZ \"$install_location\\uninstall.exe\" /S"
+  "UninstallString=REG_SZ \"$install_location\\uninstall.exe\" _?=$install_location"
+  "QuietUninstallString=REG_SZ \"$install_location\\uninstall.exe\" /S _?=$install_location"
+  "URLInfoAbout=REG_SZ https://example.com/korvane/"
+  "HelpLink=REG_SZ https://example.com/korvane/"
   "NoModify=REG_DWORD 0x1"
   "NoRepair=REG_DWORD 0x1"
 )
@@ -89,6 +91,11 @@ for expected in "${expected_values[@]}"; do
   seen=$(registered "$name")
   [ "$seen" = "${expected#*=}" ] || fail "$name in the installed programs list is '$seen', not '${expected#*=}'"
 done
+# The day of the install: today's, or yesterday's when the install ran over midnight.
+install_date=$(registered InstallDate)
+if [ "$install_date" != "REG_SZ $(date +%Y%m%d)" ] && [ "$install_date" != "REG_SZ $(date -d yesterday +%Y%m%d)" ]; then
+  fail "InstallDate in the installed programs list is '$install_date', not today's date as YYYYMMDD"
+fi
 estimated=$(registered EstimatedSize)
 if ! [[ $estimated =~ ^REG_DWORD\ 0x[0-9a-f]+$ ]] || [ $((${estimated#REG_DWORD })) -le 1024 ]; then
   fail "EstimatedSize in the installed programs list is '$estimated', not a size in KiB above 1 MiB"
@@ -128,10 +135,14 @@ status=$?
 program_pid=
 [ $status -eq 0 ] || { show_log "$run/program.log" "the program's output"; fail "the installed program ended with status $status when closed"; }
 
-# Silently removed again. The uninstaller runs on from a copy of itself in the temporary
-# folder, and the first one ends at once: wait for the prefix to be idle.
+# Silently removed again, as the README says. Started so, the uninstaller runs on from a
+# copy of itself in a folder of its own in the temporary folder, and the first one ends
+# at once: wait for the prefix to be idle. The copy, and its folder, go too.
+temp_dir=$(wine_session_folder TEMP) || die "no %TEMP% in the prefix"
 wine_session_run "$install_dir/uninstall.exe" /S >"$run/uninstall.log" 2>&1 || fail "uninstall.exe /S failed with status $?"
 wine_session_wait_idle || die "the uninstaller did not finish"
+left=$(cd "$temp_dir" && find . -mindepth 1 -maxdepth 1 -name '~nsu*' | tr '\n' ' ')
+[ -z "$left" ] || fail "the uninstaller left $left in %TEMP%"
 
 if [ -e "$install_dir" ]; then
   left=$(cd "$install_dir" && find . -mindepth 1 | sort | head -n 20)
