@@ -6,21 +6,12 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import { boxIds } from './sheet.mjs';
-import { box, openSheet, servedSiteAndBrowser } from './site.mjs';
+import { box, openSheet, servedSiteAndBrowser, withSheet as withSheetOf } from './site.mjs';
 import { readTable } from './tables.mjs';
 
 const fixture = servedSiteAndBrowser();
 
-async function withSheet(body) {
-  const context = await fixture.browser.newContext();
-  try {
-    const { page, log } = await openSheet(context, fixture.site.url);
-    await body(page);
-    assert.deepEqual(log.errors, []);
-  } finally {
-    await context.close();
-  }
-}
+const withSheet = (body) => withSheetOf(fixture, body);
 
 const activeId = (page) => page.evaluate(() => document.activeElement?.id ?? '');
 

@@ -7,27 +7,12 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { box, openSheet, servedSiteAndBrowser } from './site.mjs';
+import { box, servedSiteAndBrowser, withSheet as withSheetOf } from './site.mjs';
 import { readTable } from './tables.mjs';
 
 const fixture = servedSiteAndBrowser();
 
-async function withSheet(body, options = {}) {
-  const context = await fixture.browser.newContext(options);
-  try {
-    await context.addInitScript(() => {
-      window.printCalls = 0;
-      window.print = () => {
-        window.printCalls += 1;
-      };
-    });
-    const { page, log } = await openSheet(context, fixture.site.url);
-    await body(page);
-    assert.deepEqual(log.errors, []);
-  } finally {
-    await context.close();
-  }
-}
+const withSheet = (body, options) => withSheetOf(fixture, body, options);
 
 const activeId = (page) => page.evaluate(() => document.activeElement?.id ?? '');
 const aboutOpen = (page) => page.evaluate(() => document.getElementById('Form2').open);

@@ -12,7 +12,7 @@ import { after, describe, test } from 'node:test';
 
 import { hangLimit } from './chromium.mjs';
 import { replay } from './sheet.mjs';
-import { box, openSheet, servedSiteAndBrowser } from './site.mjs';
+import { box, countPrintCalls, openSheet, servedSiteAndBrowser } from './site.mjs';
 
 const fixture = servedSiteAndBrowser();
 
@@ -65,12 +65,7 @@ describe('the menu bar', () => {
   test('PRINT opens the browser\'s printing, once a click', async () => {
     const context = await fixture.browser.newContext();
     try {
-      await context.addInitScript(() => {
-        window.printCalls = 0;
-        window.print = () => {
-          window.printCalls += 1;
-        };
-      });
+      await countPrintCalls(context);
       const { page, log } = await openSheet(context, fixture.site.url);
       const print = page.getByRole('menuitem', { name: 'PRINT', exact: true });
       assert.equal(await print.getAttribute('id'), 'PRINT');

@@ -3,6 +3,7 @@
 // in a browser context, with what the load said on its console and which addresses it
 // asked for.
 
+import assert from 'node:assert/strict';
 import process from 'node:process';
 import { after, before } from 'node:test';
 
@@ -65,6 +66,32 @@ export async function openSheet(context, url) {
   await page.goto(url);
   await waitUntilInteractive(page);
   return { page, log };
+}
+
+// The browser's printing replaced, in every page of context, by a count in
+// window.printCalls: PRINT is seen to reach it, and no print dialog opens.
+export async function countPrintCalls(context) {
+  await context.addInitScript(() => {
+    window.printCalls = 0;
+    window.print = () => {
+      window.printCalls += 1;
+    };
+  });
+}
+
+// body(page) on the sheet opened in a fresh context of fixture.browser (options: the
+// context's, a viewport say), printing counted; the load must say no error. The
+// context ends after, whatever body does.
+export async function withSheet(fixture, body, options = {}) {
+  const context = await fixture.browser.newContext(options);
+  try {
+    await countPrintCalls(context);
+    const { page, log } = await openSheet(context, fixture.site.url);
+    await body(page);
+    assert.deepEqual(log.errors, []);
+  } finally {
+    await context.close();
+  }
 }
 
 export function box(page, id) {
