@@ -70,6 +70,8 @@ endforeach()
 set(release_name korvane-${PROJECT_VERSION})
 set(program_source_name ${release_name}-source)
 set(qt_source_name ${release_name}-qt-source)
+set(program_source_file ${program_source_name}.tar.xz)
+set(qt_source_file ${qt_source_name}.tar)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/licences-README.txt
                ${licence_dir}/README.txt.in @ONLY)
 file(READ ${licence_dir}/README.txt.in licences_readme)
@@ -101,8 +103,8 @@ set(release_stage ${CMAKE_BINARY_DIR}/release)
 set(release_folder ${release_stage}/${release_name})
 set(release_zip ${CMAKE_BINARY_DIR}/${release_name}-windows-x86_64.zip)
 set(release_setup ${CMAKE_BINARY_DIR}/${release_name}-setup.exe)
-set(program_source ${CMAKE_BINARY_DIR}/${program_source_name}.tar.xz)
-set(qt_source ${CMAKE_BINARY_DIR}/${qt_source_name}.tar)
+set(program_source ${CMAKE_BINARY_DIR}/${program_source_file})
+set(qt_source ${CMAKE_BINARY_DIR}/${qt_source_file})
 # makensis runs in the folder (-NOCD), so that the installer's file list names the
 # files as they lie in it; a warning of it fails the build (-WX). What every installer
 # of this build is made with but its version, its file list and its name: the release
