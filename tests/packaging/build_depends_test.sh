@@ -16,17 +16,9 @@ control=$1
 install_deps=$2
 [ -r "$control" ] || { echo "FAIL: cannot read $control" >&2; exit 1; }
 
-# The field's value, over its continuation lines, without comments; then one package a
-# line, without versions, architectures, build profiles and architecture qualifiers.
-build_depends=$(awk '
-  /^#/ { next }
-  /^Build-Depends:/ { in_field = 1; sub(/^Build-Depends:/, ""); print; next }
-  in_field && /^[ \t]/ { print; next }
-  { in_field = 0 }' "$control" |
-  tr ',|' '\n' |
-  sed -e 's/([^)]*)//g' -e 's/\[[^]]*\]//g' -e 's/<[^>]*>//g' -e 's/:[a-z]*//' \
-      -e 's/[[:space:]]//g' |
-  grep -v '^$' | sort -u)
+# shellcheck source=SCRIPTDIR/../lib/build_depends.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../lib/build_depends.sh"
+build_depends=$(build_depends "$control")
 [ -n "$build_depends" ] || { echo "FAIL: $control has no Build-Depends" >&2; exit 1; }
 
 installed=$("$install_deps" --print build test)
