@@ -36,7 +36,7 @@ import { waitUntilInteractive } from '../tests/web/site.mjs';
 import { serve } from '../web/serve.mjs';
 
 const pageFiles = [
-  'index.html', 'korvane.css', 'korvane.js', 'fit.js', 'korvane-engine.js', 'korvane-engine.wasm',
+  'index.html', 'korvane-engine.js', 'korvane-engine.wasm',
   'DejaVuSans.woff2',
 ];
 const plainPageDir = path.join(path.dirname(fileURLToPath(import.meta.url)), 'plain_page');

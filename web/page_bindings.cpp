@@ -64,7 +64,6 @@ struct Page {
     sheet::ClubSheet sheet{bindings};
     ChangedSlots changed;
     std::string incoming;
-    std::string form;
 
     Page() { sheet.set_observer(&changed); }
 };
@@ -115,22 +114,6 @@ const std::string& slot_text(int slot)
 }  // namespace
 
 extern "C" {
-
-// The form as JSON (page_engine.h), made once.
-EMSCRIPTEN_KEEPALIVE const char* korvane_form()
-{
-    Page& the_page = page();
-    if (the_page.form.empty()) {
-        the_page.form = web::form_description(the_page.sheet);
-    }
-    return the_page.form.data();
-}
-
-EMSCRIPTEN_KEEPALIVE std::size_t korvane_form_length()
-{
-    korvane_form();
-    return page().form.size();
-}
 
 // Room for an edit's text of `length` bytes, which the next korvane_edit() takes.
 EMSCRIPTEN_KEEPALIVE char* korvane_text_buffer(std::size_t length)

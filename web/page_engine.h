@@ -7,10 +7,11 @@
 //
 // Every box and button caption the page shows is a slot: the cells column by column
 // (column x 12 + row), then the eight inputs, then the seven buttons' captions. The page
-// builds its controls from form_description() once, hands every edit of a box to
-// korvane_edit() and every click to korvane_press(), and after each asks which slots
-// changed and shows their new texts: the sheet's observer notes them, as it tells the
-// desktop window, and the page shows each changed box's last text once.
+// builds its controls from form_description(), which the build writes into the page
+// (form_file.cpp), hands every edit of a box to korvane_edit() and every click to
+// korvane_press(), and after each asks which slots changed and shows their new texts:
+// the sheet's observer notes them, as it tells the desktop window, and the page shows
+// each changed box's last text once.
 
 #include "club_sheet.h"
 

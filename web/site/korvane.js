@@ -3,8 +3,24 @@
 // describes (the desktop's layout table), hands every edit of a box and every click of
 // a button to the engine, and shows the texts the engine changed. It holds no rule,
 // caption or number of its own.
+//
+// The page holds this module in its own text, with the form (written by the engine at
+// build time) and fit.js before it, so that it builds the window from what the page
+// brings, with no request of its own. The engine was asked for first thing in the page
+// and compiles on the browser's other threads as it streams in (korvaneEngineCompiles).
 import createEngine from "./korvane-engine.js";
-import { fitToScreen, prepareBlocks } from "./fit.js";
+
+// The compiled engine made into the sheet's. Instantiated at once rather than in a task
+// of its own (a small module, well within what a browser instantiates on its main
+// thread), so that the sheet answers within the task that builds the window.
+function engineStarted(compiled) {
+  return createEngine({
+    instantiateWasm(imports, receiveInstance) {
+      receiveInstance(new WebAssembly.Instance(compiled, imports), compiled);
+      return {};
+    },
+  });
+}
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -17,10 +33,6 @@ class Engine {
 
   read(pointer, length) {
     return decoder.decode(this.module.HEAPU8.subarray(pointer, pointer + length));
-  }
-
-  form() {
-    return JSON.parse(this.read(this.module._korvane_form(), this.module._korvane_form_length()));
   }
 
   edit(slot, text) {
@@ -55,7 +67,10 @@ function place(element, [left, top, width, height]) {
 }
 
 // The faces the page brings (korvane.css) for the kinds the layout names: those the
-// desktop's font configuration resolves them to, on every system.
+// desktop's font configuration resolves them to, on every system. The page draws with
+// these alone, so that a caption wraps where the desktop's does whatever faces the
+// system has, and asks the system for no face by name: a name it lacks costs a search
+// through all its fonts at the first layout.
 const bundledFaces = { "sans-serif": "DejaVu Sans", cursive: "Comic Neue" };
 
 // A size in points as the desktop toolkit draws it: in whole pixels at 96 dpi (7 points
@@ -64,13 +79,11 @@ function pixelSize(points) {
   return Math.round((points * 96) / 72);
 }
 
-// A face by name, then the face that stands in for it, then the brought face of its
-// kind, then the system's.
+// The brought face of the face's kind, then the system's face of that kind.
 function setFace(element, face) {
-  const families = [...new Set([face.family, face.standIn, bundledFaces[face.kind] ?? ""])]
-    .filter((family) => family !== "")
-    .map((family) => JSON.stringify(family));
-  element.style.setProperty("--family", [...families, face.kind].join(", "));
+  const families = [bundledFaces[face.kind], face.kind].filter((family) => family !== undefined);
+  element.style.setProperty("--family", families.map((family, at) =>
+    (at < families.length - 1 ? JSON.stringify(family) : family)).join(", "));
   element.style.setProperty("--pixels", pixelSize(face.points));
 }
 
@@ -165,7 +178,7 @@ function buildMenu(form, commands) {
   });
 }
 
-function buildControls(form, engine) {
+function buildControls(form, engine, blockOf) {
   const client = document.getElementById("client");
   const bySlot = new Map();
   const byId = new Map();
@@ -234,6 +247,7 @@ function buildControls(form, engine) {
       });
     }
     element.id = control.id;
+    element.classList.add(blockOf(control));
     place(element, control.rect);
     element.style.setProperty("--background", control.background);
     if (control.slot !== undefined) {
@@ -263,7 +277,7 @@ function buildControls(form, engine) {
       event.preventDefault();
     }
   });
-  return { first, byId };
+  return first;
 }
 
 // The about window: each ABOUT writes the lines again, one below the other from where
@@ -355,9 +369,12 @@ function buildAbout(about) {
 }
 
 async function start() {
-  const engine = new Engine(await createEngine());
-  const form = engine.form();
-  document.title = form.title;
+  // The window is built once the engine has compiled, in one task with the engine's
+  // start, rather than before it: the first frame waits for the window's face, which
+  // comes as fast as the engine, and a task that waited for the engine after building
+  // would wait behind the page's first frame too.
+  const engine = new Engine(await engineStarted(await globalThis.korvaneEngineCompiles));
+  const form = JSON.parse(document.getElementById("form").textContent);
   const root = document.documentElement.style;
   root.setProperty("--client-width", form.client[2]);
   root.setProperty("--client-height", form.client[3]);
@@ -368,23 +385,39 @@ async function start() {
   setFace(main, form.face);
   main.setAttribute("aria-label", form.title);
 
-  // Read while the page is still empty, where it costs no layout of the controls.
+  // The scale is set while the page is still empty, where reading the viewport's size
+  // costs no layout of the controls, which are then laid out once, at that scale.
   const menuHeight = Number(getComputedStyle(document.documentElement).getPropertyValue("--menu-height"));
-  const { first, byId } = buildControls(form, engine);
-  fitToScreen(prepareBlocks(form.controls, byId, form.client, menuHeight));
+  const measures = pageFit.measure(form.controls, form.client, menuHeight);
+  const fit = pageFit.fitToScreen(measures);
+  const first = buildControls(form, engine, (control) => pageFit.blockOf(measures, control));
   const showAbout = buildAbout(form.about);
   buildMenu(form, { PRINT: () => globalThis.print(), about: showAbout });
   document.getElementById("heading").textContent = form.title;
-  first.focus();
+  // Without scrolling to it: held upright, the page shows its top, the inputs.
+  first.focus({ preventScroll: true });
 
   document.documentElement.dataset.ready = "true";
   performance.mark("korvane-interactive");
+  // Once more when the first frame has laid out the controls: a scroll bar they bring
+  // takes some of the viewport's width.
+  requestAnimationFrame(fit);
 }
 
 await start();
 
-// Kept for use without a network once the page has loaded; a page opened from a file
-// has no service worker, and works as long as it is open.
-if ("serviceWorker" in navigator && globalThis.isSecureContext) {
+// Kept for use without a network once the page has loaded: the worker is registered
+// after the load, so that its fetching every file does not compete with the page's
+// own. A page opened from a file has no service worker, and works as long as it is
+// open.
+function keepForOffline() {
   navigator.serviceWorker.register("sw.js").catch((error) => console.warn("KORVANE works online only:", error));
+}
+
+if ("serviceWorker" in navigator && globalThis.isSecureContext) {
+  if (document.readyState === "complete") {
+    keepForOffline();
+  } else {
+    globalThis.addEventListener("load", keepForOffline, { once: true });
+  }
 }
