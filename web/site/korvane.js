@@ -60,10 +60,7 @@ class Engine {
 }
 
 function place(element, [left, top, width, height]) {
-  element.style.setProperty("--left", left);
-  element.style.setProperty("--top", top);
-  element.style.setProperty("--width", width);
-  element.style.setProperty("--height", height);
+  element.style.cssText += `--left:${left};--top:${top};--width:${width};--height:${height}`;
 }
 
 // The faces the page brings (korvane.css) for the kinds the layout names: those the
@@ -323,6 +320,7 @@ function buildAbout(about) {
   title.textContent = about.title;
   const surface = document.createElement("div");
   surface.className = "surface";
+  place(surface, about.rect);
   const lines = document.createElement("div");
   lines.setAttribute("role", "document");
   const done = document.createElement("button");
