@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// node web/assemble_page.mjs SOURCE_DIR FORM_JSON SITE_DIR VERSION FILE...
+// node web/assemble_page.mjs SOURCE_DIR FORM_JSON ENGINE_LOADER SITE_DIR VERSION FILE...
 //
 // Writes the built page, SITE_DIR/index.html, from the frame SOURCE_DIR/index.html: the
-// style sheet, the two scripts and the form that korvane-form wrote (FORM_JSON) go in
-// where the frame names them, so that the page draws its window from its own text,
-// without a request more, while the engine streams in beside it.
+// style sheet, the two scripts, the form that korvane-form wrote (FORM_JSON) and
+// emscripten's loader for the engine (ENGINE_LOADER) go in where the frame names them,
+// so that the page draws its window from its own text, without a request more, while
+// the engine streams in beside it.
 //
 // Then the service worker, SITE_DIR/sw.js from SOURCE_DIR/sw.js.in: it keeps the page's
 // files under a name made of VERSION and a digest of every FILE (paths inside SITE_DIR,
@@ -38,7 +39,7 @@ function htmlText(text) {
 }
 
 function filledIn(frame, parts) {
-  return frame.replace(/@([A-Za-z.]+)@/g, (marker, name) => {
+  return frame.replace(/@([A-Za-z.-]+)@/g, (marker, name) => {
     if (!(name in parts)) {
       throw new Error(`the frame names ${marker}, which is no part of the page`);
     }
@@ -46,9 +47,10 @@ function filledIn(frame, parts) {
   });
 }
 
-async function main([sourceDir, formJson, siteDir, version, ...files]) {
+async function main([sourceDir, formJson, engineLoader, siteDir, version, ...files]) {
   if (version === undefined || files.length === 0) {
-    console.error('usage: node web/assemble_page.mjs SOURCE_DIR FORM_JSON SITE_DIR VERSION FILE...');
+    console.error('usage: node web/assemble_page.mjs SOURCE_DIR FORM_JSON ENGINE_LOADER SITE_DIR ' +
+                  'VERSION FILE...');
     return 2;
   }
   const source = (name) => readFile(path.join(sourceDir, name), 'utf8');
@@ -59,6 +61,7 @@ async function main([sourceDir, formJson, siteDir, version, ...files]) {
     'form.json': formText(form),
     'fit.js': inlined('fit.js', await source('fit.js'), 'script'),
     'korvane.js': inlined('korvane.js', await source('korvane.js'), 'script'),
+    'korvane-engine.js': inlined('korvane-engine.js', await readFile(engineLoader, 'utf8'), 'script'),
   });
   await writeFile(path.join(siteDir, 'index.html'), page);
 

@@ -19,7 +19,6 @@ const fixture = servedSiteAndBrowser();
 describe('the files of the page', () => {
   const files = [
     ['the page', 'index.html', 'text/html; charset=utf-8'],
-    ["the engine's loader", 'korvane-engine.js', 'text/javascript; charset=utf-8'],
     ['the engine, compiled in streaming only as wasm', 'korvane-engine.wasm', 'application/wasm'],
     ['the service worker', 'sw.js', 'text/javascript; charset=utf-8'],
     ['the manifest', 'manifest.webmanifest', 'application/manifest+json; charset=utf-8'],

@@ -5,10 +5,10 @@
 // caption or number of its own.
 //
 // The page holds this module in its own text, with the form (written by the engine at
-// build time) and fit.js before it, so that it builds the window from what the page
-// brings, with no request of its own. The engine was asked for first thing in the page
-// and compiles on the browser's other threads as it streams in (korvaneEngineCompiles).
-import createEngine from "./korvane-engine.js";
+// build time), fit.js and emscripten's loader for the engine (createEngine) before it,
+// so that it builds the window from what the page brings, with no request of its own.
+// The engine was asked for first thing in the page and compiles on the browser's other
+// threads as it streams in (korvaneEngineCompiles).
 
 // The compiled engine made into the sheet's. Instantiated at once rather than in a task
 // of its own (a small module, well within what a browser instantiates on its main
@@ -368,9 +368,10 @@ function buildAbout(about) {
 
 async function start() {
   // The window is built once the engine has compiled, in one task with the engine's
-  // start, rather than before it: the first frame waits for the window's face, which
-  // comes as fast as the engine, and a task that waited for the engine after building
-  // would wait behind the page's first frame too.
+  // start, rather than before it. The engine's bytes reach its compiler through this
+  // thread, so a window built meanwhile holds them up; the task that found the engine
+  // compiled would then come after what the browser does once the page is read; and
+  // the first frame waits for the window's face anyway, which is as large.
   const engine = new Engine(await engineStarted(await globalThis.korvaneEngineCompiles));
   const form = JSON.parse(document.getElementById("form").textContent);
   const root = document.documentElement.style;
@@ -381,6 +382,8 @@ async function start() {
   main.style.setProperty("--background", form.background);
   main.style.setProperty("--text", form.text);
   setFace(main, form.face);
+  root.setProperty("--window-pixels", pixelSize(form.face.points));
+  document.getElementById("client").style.setProperty("--background", form.background);
   main.setAttribute("aria-label", form.title);
 
   // The scale is set while the page is still empty, where reading the viewport's size
