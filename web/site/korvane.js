@@ -191,7 +191,9 @@ function buildControls(form, engine, blockOf) {
   };
 
   // Labels first, beneath the boxes and buttons that overlap them; those follow in the
-  // tab order, which is also the order a screen reader walks.
+  // tab order, which is also the order a screen reader walks. Where two overlap, the
+  // one the desktop makes later lies on top, as there (the form's order).
+  const stacking = new Map(form.controls.map((control, at) => [control.id, at]));
   const labels = form.controls.filter((control) => control.kind === "label");
   const focusable = new Map(form.controls.filter((control) => control.kind !== "label").map((control) => [control.id, control]));
   const ordered = [...labels, ...form.tabOrder.map((id) => focusable.get(id))];
@@ -246,6 +248,7 @@ function buildControls(form, engine, blockOf) {
     element.id = control.id;
     element.classList.add(blockOf(control));
     place(element, control.rect);
+    element.style.zIndex = stacking.get(control.id);
     element.style.setProperty("--background", control.background);
     if (control.slot !== undefined) {
       bySlot.set(control.slot, element);
