@@ -58,6 +58,30 @@ test('the first load says nothing on the console and asks nothing of another add
   }
 });
 
+// A static server that does not know .wasm sends it as bytes of no particular type; the
+// browser then refuses to compile it as it streams in, and the page compiles it whole.
+test('an engine sent as application/octet-stream still starts and computes', async () => {
+  const context = await fixture.browser.newContext();
+  try {
+    await context.route('**/korvane-engine.wasm', async (route) => {
+      const response = await route.fetch();
+      await route.fulfill({
+        response,
+        headers: { ...response.headers(), 'content-type': 'application/octet-stream' },
+      });
+    });
+    const { page, log } = await openSheet(context, fixture.site.url);
+    await box(page, 'Text1(0)').click();
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('38');
+    const expected = replay([{ set: 'Text1(0)', text: '38' }]);
+    assert.equal(await box(page, 'Text1(11)').inputValue(), expected['Text1(11)']);
+    assert.deepEqual(log.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 describe('the menu bar', () => {
   test('PRINT opens the browser\'s printing, once a click', async () => {
     const context = await fixture.browser.newContext();
