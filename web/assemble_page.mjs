@@ -18,11 +18,15 @@ import path from 'node:path';
 import process from 'node:process';
 
 // Text put inside a <script> or <style> element ends it at the first "</script" or
-// "</style"; the parts are the project's own, so one that holds such a text is a
-// mistake of the build, not something to escape.
+// "</style", and inside a script "<!--" changes how the rest is read; the parts are
+// the project's own, so one that holds such a text is a mistake of the build, not
+// something to escape.
 function inlined(name, text, element) {
-  if (text.toLowerCase().includes(`</${element}`)) {
-    throw new Error(`${name} holds "</${element}", which would end the page's <${element}> early`);
+  const lower = text.toLowerCase();
+  for (const marker of [`</${element}`, ...(element === 'script' ? ['<!--'] : [])]) {
+    if (lower.includes(marker)) {
+      throw new Error(`${name} holds "${marker}", which the page's <${element}> cannot hold`);
+    }
   }
   return text;
 }
