@@ -58,6 +58,16 @@ test('the first load says nothing on the console and asks nothing of another add
   }
 });
 
+// The sheet takes keys: a 1 iron's club length typed over the old one refills the
+// length below it as sheet_replay computes it.
+async function expectLengthRefills(page, typed, refilled) {
+  await box(page, 'Text1(0)').click();
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type(typed);
+  const expected = replay([{ set: 'Text1(0)', text: typed }]);
+  assert.equal(await box(page, refilled).inputValue(), expected[refilled]);
+}
+
 // A static server that does not know .wasm sends it as bytes of no particular type; the
 // browser then refuses to compile it as it streams in, and the page compiles it whole.
 test('an engine sent as application/octet-stream still starts and computes', async () => {
@@ -71,11 +81,7 @@ test('an engine sent as application/octet-stream still starts and computes', asy
       });
     });
     const { page, log } = await openSheet(context, fixture.site.url);
-    await box(page, 'Text1(0)').click();
-    await page.keyboard.press('Control+A');
-    await page.keyboard.type('38');
-    const expected = replay([{ set: 'Text1(0)', text: '38' }]);
-    assert.equal(await box(page, 'Text1(11)').inputValue(), expected['Text1(11)']);
+    await expectLengthRefills(page, '38', 'Text1(11)');
     assert.deepEqual(log.errors, []);
   } finally {
     await context.close();
@@ -121,11 +127,7 @@ describe('the menu bar', () => {
       assert.deepEqual(await panel.locator('.line').allTextContents(), lines);
       await page.locator('#done').click();
       await panel.waitFor({ state: 'hidden', timeout: hangLimit });
-      await box(page, 'Text1(0)').click();
-      await page.keyboard.press('Control+A');
-      await page.keyboard.type('4');
-      const expected = replay([{ set: 'Text1(0)', text: '4' }]);
-      assert.equal(await box(page, 'Text1(1)').inputValue(), expected['Text1(1)']);
+      await expectLengthRefills(page, '4', 'Text1(1)');
       assert.deepEqual(log.errors, []);
     } finally {
       await context.close();
