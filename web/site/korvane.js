@@ -60,7 +60,10 @@ class Engine {
 }
 
 function place(element, [left, top, width, height]) {
-  element.style.cssText += `--left:${left};--top:${top};--width:${width};--height:${height}`;
+  element.style.setProperty("--left", left);
+  element.style.setProperty("--top", top);
+  element.style.setProperty("--width", width);
+  element.style.setProperty("--height", height);
 }
 
 // The faces the page brings (korvane.css) for the kinds the layout names: those the
@@ -78,9 +81,8 @@ function pixelSize(points) {
 
 // The brought face of the face's kind, then the system's face of that kind.
 function setFace(element, face) {
-  const families = [bundledFaces[face.kind], face.kind].filter((family) => family !== undefined);
-  element.style.setProperty("--family", families.map((family, at) =>
-    (at < families.length - 1 ? JSON.stringify(family) : family)).join(", "));
+  const brought = bundledFaces[face.kind];
+  element.style.setProperty("--family", brought ? `${JSON.stringify(brought)}, ${face.kind}` : face.kind);
   element.style.setProperty("--pixels", pixelSize(face.points));
 }
 
@@ -323,7 +325,6 @@ function buildAbout(about) {
   title.textContent = about.title;
   const surface = document.createElement("div");
   surface.className = "surface";
-  place(surface, about.rect);
   const lines = document.createElement("div");
   lines.setAttribute("role", "document");
   const done = document.createElement("button");
@@ -385,8 +386,6 @@ async function start() {
   main.style.setProperty("--background", form.background);
   main.style.setProperty("--text", form.text);
   setFace(main, form.face);
-  root.setProperty("--window-pixels", pixelSize(form.face.points));
-  document.getElementById("client").style.setProperty("--background", form.background);
   main.setAttribute("aria-label", form.title);
 
   // The scale is set while the page is still empty, where reading the viewport's size
