@@ -12,9 +12,10 @@
 // the key from the server is left out. Between two keys the probe waits as long as a fast
 // typist would, so each key starts from an idle window.
 //
-// Where a keystroke ends: once the X server has taken the frame in which the last box of
-// the column was repainted (PaintClock in window_probe.h tells when). A Paint event alone
-// would not do: the pass still has the other boxes to paint and the flush to do after it.
+// Where a keystroke ends: once the X server has taken the frame in which the sheet's
+// surface, which draws the refilled cells, was repainted (PaintClock in window_probe.h
+// tells when). A Paint event alone would not do: the pass still has the other widgets to
+// paint and the flush to do after it.
 //
 // It needs an X display (bench/gui.sh keystroke starts a private Xvfb): the
 // offscreen platform flushes into nothing and would leave the last step out.
@@ -22,6 +23,8 @@
 #include "bindings.h"
 #include "club_sheet.h"
 #include "main_window.h"
+#include "sheet_box.h"
+#include "sheet_surface.h"
 #include "window_probe.h"
 
 #include <QApplication>
@@ -70,10 +73,17 @@ double microseconds(Clock::duration duration)
     return std::chrono::duration<double, std::micro>(duration).count();
 }
 
-Sample type_key(PaintClock& application, QLineEdit& length, const QLineEdit& last_cell, bool erase)
+// The last cell the length fill rewrites, as the window shows it.
+QString last_length(const gui::SheetSurface& surface)
 {
-    const QString before = last_cell.text();
-    application.watch(&last_cell);
+    return surface.shown_text(sheet::Column::Text1, sheet::row_count - 1);
+}
+
+Sample type_key(PaintClock& application, QLineEdit& length, const gui::SheetSurface& surface,
+                bool erase)
+{
+    const QString before = last_length(surface);
+    application.watch(&surface);
     const Clock::time_point start = Clock::now();
     if (erase) {
         QTest::keyClick(&length, Qt::Key_Backspace);
@@ -81,7 +91,7 @@ Sample type_key(PaintClock& application, QLineEdit& length, const QLineEdit& las
         QTest::keyClick(&length, '0');
     }
     const Clock::time_point handled = Clock::now();
-    if (last_cell.text() == before) {
+    if (last_length(surface) == before) {
         fail("the keystroke did not refill the column; is the length switch ON?");
     }
     application.wait_for_frame(paint_timeout_ms, "the changed cells were not repainted within 2 s");
@@ -121,14 +131,7 @@ int main(int argc, char* argv[])
     sheet::ClubSheet sheet(bindings);
     gui::MainWindow window(sheet);
     window_probe::show_and_activate(window);
-    const std::string length_name = sheet::cell_object_name(sheet::Column::Text1, 0);
-    const std::string last_cell_name =
-        sheet::cell_object_name(sheet::Column::Text1, sheet::row_count - 1);
-    auto* length = window.findChild<QLineEdit*>(QString::fromStdString(length_name));
-    const auto* last_cell = window.findChild<QLineEdit*>(QString::fromStdString(last_cell_name));
-    if (length == nullptr || last_cell == nullptr) {
-        fail(("no box " + length_name + " or " + last_cell_name).c_str());
-    }
+    QLineEdit* length = window.cell_box(sheet::Column::Text1, 0);
     if (!length->hasFocus()) {
         fail("the club length of the 1 iron does not have the focus at start");
     }
@@ -138,21 +141,21 @@ int main(int argc, char* argv[])
 
     bool erase = true;
     for (int i = 0; i < warm_up_keystrokes; ++i) {
-        type_key(application, *length, *last_cell, erase);
+        type_key(application, *length, *window.surface(), erase);
         erase = !erase;
         QTest::qWait(pause_between_keys_ms);
     }
     std::vector<Sample> samples;
     samples.reserve(static_cast<std::size_t>(keystrokes));
     for (int i = 0; i < keystrokes; ++i) {
-        samples.push_back(type_key(application, *length, *last_cell, erase));
+        samples.push_back(type_key(application, *length, *window.surface(), erase));
         erase = !erase;
         QTest::qWait(pause_between_keys_ms);
     }
 
     std::printf("Keystroke to screen: %s, length fill ON, rows 1 to 11 refilled; "
                 "%d keystrokes\n",
-                length_name.c_str(), keystrokes);
+                sheet::cell_object_name(sheet::Column::Text1, 0).c_str(), keystrokes);
     std::printf("  %-34s %9s %9s %9s\n", "microseconds", "median", "p90", "max");
     print_row("key delivered: cascade, new texts", samples, &Sample::handled_us);
     print_row("event loop until the repaint", samples, &Sample::waited_us);

@@ -25,6 +25,8 @@
 #include "bindings.h"
 #include "club_sheet.h"
 #include "main_window.h"
+#include "sheet_box.h"
+#include "sheet_surface.h"
 #include "window_probe.h"
 
 #include <QApplication>
@@ -114,8 +116,8 @@ int own_clipboard(int argc, char* argv[])
 }
 
 struct Target {
-    std::string box;        // where the paste goes, by its object name
-    std::string last_cell;  // the last cell the paste changes
+    std::string box;          // where the paste goes, by its object name
+    sheet::Column last_cell;  // the column whose last cell the paste changes
     const char* caption;
     const char* short_text;  // what the user puts back
 };
@@ -139,15 +141,11 @@ int main(int argc, char* argv[])
     }
     const std::string where = argv[1];
     const Target target =
-        where == "length"
-            ? Target{sheet::cell_object_name(sheet::Column::Text1, 0),
-                     sheet::cell_object_name(sheet::Column::Text1, sheet::row_count - 1),
-                     "club length, 1 iron", "40"}
-        : where == "grip"
-            ? Target{std::string(sheet::control_name(sheet::Input::Text15)),
-                     sheet::cell_object_name(sheet::Column::Text4, sheet::row_count - 1),
-                     "GRIP WEIGHT IN GRAMS", "50"}
-            : Target{};
+        where == "length" ? Target{sheet::cell_object_name(sheet::Column::Text1, 0),
+                                   sheet::Column::Text1, "club length, 1 iron", "40"}
+        : where == "grip" ? Target{std::string(sheet::control_name(sheet::Input::Text15)),
+                                   sheet::Column::Text4, "GRIP WEIGHT IN GRAMS", "50"}
+                          : Target{};
     const int megabytes = std::atoi(argv[2]);
     const int pastes = argc == 4 ? std::atoi(argv[3]) : default_pastes;
     if (target.box.empty() || megabytes < 1 || megabytes > 100 || pastes < 1) {
@@ -168,11 +166,13 @@ int main(int argc, char* argv[])
     sheet::ClubSheet sheet(bindings);
     gui::MainWindow window(sheet);
     window_probe::show_and_activate(window);
-    auto* box = window.findChild<QLineEdit*>(QString::fromStdString(target.box));
-    const auto* last_cell = window.findChild<QLineEdit*>(QString::fromStdString(target.last_cell));
-    if (box == nullptr || last_cell == nullptr) {
-        fail("a box of the probe is missing");
-    }
+    QLineEdit* box = where == "length"
+                         ? static_cast<QLineEdit*>(window.cell_box(sheet::Column::Text1, 0))
+                         : window.input_box(sheet::Input::Text15);
+    const gui::SheetSurface& surface = *window.surface();
+    const auto last_cell = [&] {
+        return surface.shown_text(target.last_cell, sheet::row_count - 1);
+    };
     box->setFocus();
     QTest::qWait(settle_ms);
     const double start_mb = status_mb("VmRSS");
@@ -186,13 +186,13 @@ int main(int argc, char* argv[])
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QCoreApplication::processEvents();
         reset_peak();
-        const QString before = last_cell->text();
-        application.watch(last_cell);
+        const QString before = last_cell();
+        application.watch(&surface);
         const Clock::time_point start = Clock::now();
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         handled.push_back(seconds(Clock::now() - start));
         kept = box->text().size();
-        if (last_cell->text() == before) {
+        if (last_cell() == before) {
             fail("the paste did not change the cells it fills; is the fill switch ON?");
         }
         application.wait_for_frame(frame_timeout_ms,

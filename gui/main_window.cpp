@@ -6,10 +6,12 @@
 #include "bindings.h"
 #include "printing_loader.h"
 #include "sheet_box.h"
+#include "sheet_surface.h"
 #include "taskbar/taskbar_hint.h"
 #include "twip_scale.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <initializer_list>
@@ -65,9 +68,14 @@ QLabel* make_label(QWidget* client, std::string_view caption, const QString& nam
 
 QFont button_font(Button button)
 {
-    // No Small Fonts on Linux, and no stand-in for it: naming the default family after
-    // it gives the fallback at once.
-    return qfont(main_form::button_face(button), QApplication::font().family());
+    const layout::Typeface face = main_form::button_face(button);
+    // Where the face is not installed (Linux has no Small Fonts, and no stand-in for it),
+    // the window's own family in its size: asking for a missing family by name has the
+    // font configuration search every font for it first, for the same face in the end.
+    if (!QFontDatabase::hasFamily(qstring(face.family))) {
+        return qfont({"", face.points, face.stand_in, face.kind});
+    }
+    return qfont(face, QApplication::font().family());
 }
 
 }  // namespace
@@ -84,33 +92,27 @@ MainWindow::MainWindow(sheet::ClubSheet& sheet, QString print_module)
 
     // Every place in the window is scaled at the one DPI of the screen it opens on.
     const TwipScale scale(screen()->logicalDotsPerInch());
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(scale.size(main_form::client_width, main_form::client_height));
-    client->setAutoFillBackground(true);
-    // The cells take their grey and every box its text from here rather than each from a
-    // palette of its own, which costs a palette resolution per box at start; the inputs
-    // set their own background.
-    paint_flat(*client, {{QPalette::Base, main_form::cell_background},
-                         {QPalette::Text, main_form::text_colour}});
-    setCentralWidget(client);
+    // The cells and the captions are drawn on the client area itself; the inputs and the
+    // buttons stand on it in front of them.
+    surface_ = new SheetSurface(sheet_, scale, this);
+    surface_->setObjectName(QStringLiteral("client"));
+    surface_->setFixedSize(scale.size(main_form::client_width, main_form::client_height));
+    surface_->setAutoFillBackground(true);
+    setCentralWidget(surface_);
 
-    // Built back to front: the row labels lie beneath the cells of their row.
-    build_sheet_grid(client, scale);
-    build_input_panel(client, scale);
-    build_buttons(client, scale);
+    build_input_panel(surface_, scale);
+    build_buttons(surface_, scale);
     build_menu_bar();
-    set_tab_order();
 
     // The user can neither resize the window nor can the toolkit choose its size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
     // The client area's corner has its place on the screen; the menu bar stands above it.
     const QPoint client_corner = scale.point(main_form::screen_left, main_form::screen_top);
-    setGeometry(QRect(client_corner - QPoint(0, client->y()), size()));
+    setGeometry(QRect(client_corner - QPoint(0, surface_->y()), size()));
     keep_off_taskbar(*this);
 
-    cells_[0][0]->setFocus(Qt::OtherFocusReason);
+    cell_box(Column::Text1, 0)->setFocus(Qt::OtherFocusReason);
     sheet_.set_observer(this);
 }
 
@@ -120,36 +122,6 @@ MainWindow::~MainWindow()
     print_.reset();
     sheet_.set_observer(nullptr);
     delete about_;
-}
-
-void MainWindow::build_sheet_grid(QWidget* client, const TwipScale& scale)
-{
-    for (int row = 0; row < sheet::row_count; ++row) {
-        make_label(client, sheet::ClubSheet::row_label(row),
-                   qstring(sheet::row_label_object_name(row)),
-                   scale.rect(main_form::row_label(row)), main_form::row_label_background,
-                   main_form::row_label_text);
-    }
-    for (const Column column : sheet::all_columns) {
-        make_label(client, sheet::ClubSheet::column_header(column),
-                   qstring(sheet::header_object_name(column)),
-                   scale.rect(main_form::column_header(column)), main_form::cell_background,
-                   main_form::text_colour);
-        for (int row = 0; row < sheet::row_count; ++row) {
-            auto* box = new SheetBox(client);
-            box->setObjectName(qstring(sheet::cell_object_name(column, row)));
-            box->setGeometry(scale.rect(main_form::cell(column, row)));
-            // What a sighted user reads off the row's label and the column's header.
-            box->setAccessibleName(
-                QStringLiteral("%1 %2").arg(qstring(sheet::ClubSheet::row_label(row)),
-                                            qstring(sheet::ClubSheet::column_header(column))));
-            box->show_text(qstring(sheet_.text(column, row)));
-            connect(box, &QLineEdit::textEdited, this, [this, column, row](const QString& text) {
-                sheet_.set_text(column, row, text.toStdString());
-            });
-            cells_[sheet::index(column)][static_cast<std::size_t>(row)] = box;
-        }
-    }
 }
 
 void MainWindow::build_input_panel(QWidget* client, const TwipScale& scale)
@@ -163,15 +135,18 @@ void MainWindow::build_input_panel(QWidget* client, const TwipScale& scale)
                        main_form::text_colour);
     }
     for (const Input input : sheet::all_inputs) {
-        auto* box = new SheetBox(client);
+        auto* box = new SheetBox(client, [this, input](const QString& text) {
+            sheet_.set_text(input, text.toStdString());
+        });
         box->setObjectName(qstring(sheet::control_name(input)));
         box->setGeometry(scale.rect(main_form::input(input)));
         box->setAccessibleName(qstring(sheet::ClubSheet::input_label(input)).trimmed());
         labels[sheet::index(input)]->setBuddy(box);
-        paint_flat(*box, {{QPalette::Base, main_form::input_background}});
+        // Framed as the cells are (sheet_surface.h), on their own background.
+        QPalette colours = surface_->cell_colours();
+        colours.setColor(QPalette::Base, qcolor(main_form::input_background));
+        box->setPalette(colours);
         box->show_text(qstring(sheet_.text(input)));
-        connect(box, &QLineEdit::textEdited, this,
-                [this, input](const QString& text) { sheet_.set_text(input, text.toStdString()); });
         inputs_[sheet::index(input)] = box;
     }
 }
@@ -209,24 +184,47 @@ void MainWindow::build_menu_bar()
     connect(about, &QAction::triggered, this, &MainWindow::show_about);
 }
 
-void MainWindow::set_tab_order()
+bool MainWindow::focusNextPrevChild(bool next)
 {
-    std::vector<QWidget*> order;
+    // The layout's tab order, cell by cell: a cell without its box yet is a stop too, and
+    // the focus arriving makes its box. Walked here rather than by the toolkit's focus
+    // chain, which knows only the widgets that exist.
+    std::vector<main_form::TabStop> stops;
     for (const main_form::TabStop& stop : main_form::tab_order) {
         if (const auto* cells = std::get_if<main_form::CellRun>(&stop)) {
             for (int row = cells->first_row; row <= cells->last_row; ++row) {
-                order.push_back(cell_box(cells->column, row));
+                stops.emplace_back(main_form::CellRun{cells->column, row, row});
             }
-        } else if (const auto* input = std::get_if<Input>(&stop)) {
-            order.push_back(input_box(*input));
         } else {
-            order.push_back(button(std::get<Button>(stop)));
+            stops.push_back(stop);
         }
     }
-    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-        setTabOrder(order[i], order[i + 1]);
+    const QWidget* focused = focusWidget();
+    const auto holds_focus = [&](const main_form::TabStop& stop) {
+        if (const auto* cell = std::get_if<main_form::CellRun>(&stop)) {
+            return focused != nullptr &&
+                   surface_->made_box(cell->column, cell->first_row) == focused;
+        }
+        if (const auto* input = std::get_if<Input>(&stop)) {
+            return focused == input_box(*input);
+        }
+        return focused == button(std::get<Button>(stop));
+    };
+    const auto here = std::find_if(stops.begin(), stops.end(), holds_focus);
+    const auto count = static_cast<std::ptrdiff_t>(stops.size());
+    const std::ptrdiff_t from = here == stops.end() ? (next ? count - 1 : 0) : here - stops.begin();
+    const main_form::TabStop& to =
+        stops[static_cast<std::size_t>((from + (next ? 1 : count - 1)) % count)];
+    QWidget* target = nullptr;
+    if (const auto* cell = std::get_if<main_form::CellRun>(&to)) {
+        target = cell_box(cell->column, cell->first_row);
+    } else if (const auto* input = std::get_if<Input>(&to)) {
+        target = input_box(*input);
+    } else {
+        target = button(std::get<Button>(to));
     }
-    setTabOrder(order.back(), order.front());
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void MainWindow::print_window()
@@ -277,7 +275,7 @@ void MainWindow::show_about()
 
 SheetBox* MainWindow::cell_box(Column column, int row) const
 {
-    return cells_[sheet::index(column)][static_cast<std::size_t>(row)];
+    return surface_->box(column, row);
 }
 
 SheetBox* MainWindow::input_box(Input input) const
@@ -292,7 +290,7 @@ QPushButton* MainWindow::button(Button button) const
 
 void MainWindow::cell_changed(Column column, int row, std::string_view text)
 {
-    cells_[sheet::index(column)][static_cast<std::size_t>(row)]->show_text(qstring(text));
+    surface_->show_text(column, row, qstring(text));
 }
 
 void MainWindow::input_changed(Input input, std::string_view text)

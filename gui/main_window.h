@@ -33,6 +33,7 @@ class QPushButton;
 namespace gui {
 
 class SheetBox;
+class SheetSurface;
 class TwipScale;
 
 class MainWindow : public QMainWindow, private sheet::SheetObserver {
@@ -49,7 +50,9 @@ public:
     void print_window();
     void show_about();
 
+    // A cell's box, made now if nothing has acted on the cell yet (sheet_surface.h).
     [[nodiscard]] SheetBox* cell_box(sheet::Column column, int row) const;
+    [[nodiscard]] SheetSurface* surface() const { return surface_; }
     [[nodiscard]] SheetBox* input_box(sheet::Input input) const;
     [[nodiscard]] QPushButton* button(sheet::Button button) const;
     [[nodiscard]] AboutWindow* about_window() const { return about_; }
@@ -65,15 +68,15 @@ private:
     void input_changed(sheet::Input input, std::string_view text) override;
     void caption_changed(sheet::Button button, std::string_view caption) override;
 
-    void build_sheet_grid(QWidget* client, const TwipScale& scale);
+    bool focusNextPrevChild(bool next) override;
+
     void build_input_panel(QWidget* client, const TwipScale& scale);
     void build_buttons(QWidget* client, const TwipScale& scale);
     void build_menu_bar();
-    void set_tab_order();
     void report_print_failure(const QString& reason);
 
     sheet::ClubSheet& sheet_;
-    std::array<std::array<SheetBox*, sheet::row_count>, sheet::column_count> cells_{};
+    SheetSurface* surface_ = nullptr;
     std::array<SheetBox*, sheet::input_count> inputs_{};
     std::array<QPushButton*, sheet::button_count> buttons_{};
     // The about window is a window of its own: it outlives the main window when the user

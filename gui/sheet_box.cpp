@@ -1,29 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet_box.h"
 
-#include <QApplication>
 #include <QFocusEvent>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace gui {
 
-SheetBox::SheetBox(QWidget* parent) : QLineEdit(parent)
+SheetBox::SheetBox(QWidget* parent, std::function<void(const QString&)> edited)
+    : QLineEdit(parent), edited_(std::move(edited))
 {
     setFrame(true);
-    // The sunken frame draws its inner lower edge in the window colour, which on the
-    // teal window reads as a gap between the overlapping rows. A box's frame takes the
-    // face colour of the buttons instead, as three-dimensional frames do.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
-    setPalette(colours);
     // At a fractional or double scale the frame's thin lines leave device pixels between
     // them unpainted, where the window's teal would show through as a seam.
     setAutoFillBackground(true);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setDragEnabled(false);
     setMaxLength(typed_length_limit);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!showing_sheet_text_) {
+            edited_(text);
+        }
+    });
 }
 
 void SheetBox::show_text(const QString& text)
@@ -31,6 +32,7 @@ void SheetBox::show_text(const QString& text)
     if (text == this->text()) {
         return;
     }
+    const QScopedValueRollback showing(showing_sheet_text_, true);
     // An operation rewrote the box the user is typing in: the next keystroke goes where
     // the last one did, or at the end when the new text is shorter.
     const qsizetype caret = hasFocus() ? std::min<qsizetype>(cursorPosition(), text.size()) : 0;

@@ -5,12 +5,17 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 namespace gui {
 
 // A text box of the sheet: one cell or one input.
 //
 // It shows the text the sheet holds. show_text() is how a write by an operation reaches
-// it; that is not a user edit, so it raises no textEdited. A box the user is not editing
+// it; every other change of its text is the user's, and the box hands the whole new
+// text to `edited`: a keystroke, a cut, a paste, a drop, an undo, and a text a screen
+// reader sets or edits through the box's accessible interface (which the toolkit writes
+// as a program's setText, raising no textEdited). A box the user is not editing
 // shows the beginning of its text, which is where a long number has its digits that
 // matter; a box the user is typing in keeps the caret where it was.
 //
@@ -32,12 +37,16 @@ class SheetBox : public QLineEdit {
 public:
     static constexpr int typed_length_limit = layout::main_form::typed_length_limit;
 
-    explicit SheetBox(QWidget* parent);
+    SheetBox(QWidget* parent, std::function<void(const QString&)> edited);
 
     void show_text(const QString& text);
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    std::function<void(const QString&)> edited_;
+    bool showing_sheet_text_ = false;
 };
 
 }  // namespace gui

@@ -8,6 +8,7 @@
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -160,7 +161,21 @@ void MainWindowLayoutTest::widget_places_colours_and_captions()
     QFETCH(QString, caption);
 
     ShownWindow shown;
-    auto* widget = shown.client()->findChild<QWidget*>(name);
+    if (QAccessibleInterface* drawn = shown.caption(name)) {
+        // A caption of the sheet, drawn by the client area: its place as a screen reader
+        // is told it, its colour as it shows.
+        const QRect on_screen = drawn->rect();
+        QCOMPARE(QRect(shown.client()->mapFromGlobal(on_screen.topLeft()), on_screen.size()),
+                 place);
+        QCOMPARE(drawn->text(QAccessible::Name), caption);
+        const QImage image = shown.client()->grab().toImage();
+        QCOMPARE(image.pixelColor(place.left() + 1, place.bottom() - 1), colour);
+        return;
+    }
+    QWidget* widget = shown.control(name);
+    if (widget == nullptr) {
+        widget = shown.client()->findChild<QLabel*>(name);
+    }
     QVERIFY2(widget != nullptr, qPrintable(name));
     QCOMPARE(widget->parentWidget(), shown.client());
     QCOMPARE(widget->geometry(), place);
@@ -215,13 +230,27 @@ void MainWindowLayoutTest::fonts_resolve_and_every_caption_shows_whole()
     ShownWindow shown;
     for (const Button small : {Button::Command1, Button::Command2, Button::Command3}) {
         const QFont font = shown.window.button(small)->font();
-        QCOMPARE(font.family(), QStringLiteral("Small Fonts"));
+        // Asked for only where it is installed; elsewhere the window's own family.
+        QCOMPARE(font.family(), QFontDatabase::hasFamily(QStringLiteral("Small Fonts"))
+                                    ? QStringLiteral("Small Fonts")
+                                    : QApplication::font().family());
         QCOMPARE(font.pointSizeF(), 6.75);
         QVERIFY(!font.bold() && !font.italic() && !font.underline() && !font.strikeOut());
         // No such font on Linux: the request falls back to a real one at its size.
         QVERIFY(QFontInfo(font).exactMatch() || !QFontInfo(font).family().isEmpty());
     }
 
+    const gui::SheetSurface& surface = *shown.window.surface();
+    for (int caption = 0; caption < gui::SheetSurface::caption_count; ++caption) {
+        const QRect place = surface.caption_place(caption);
+        const QRect needed = surface.fontMetrics().boundingRect(QRect(0, 0, place.width(), 10'000),
+                                                                Qt::AlignLeft | Qt::TextWordWrap,
+                                                                surface.caption(caption));
+        // The club names show in the strip left of the cells.
+        const int visible_width = caption < 12 ? 80 : place.width();
+        QVERIFY2(needed.height() <= place.height() && needed.width() <= visible_width,
+                 qPrintable(surface.caption(caption)));
+    }
     for (const QLabel* label : shown.client()->findChildren<QLabel*>()) {
         const QFontMetrics metrics(label->font());
         const QRect needed = metrics.boundingRect(QRect(0, 0, label->width(), 10'000),

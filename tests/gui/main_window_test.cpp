@@ -156,7 +156,7 @@ void MainWindowTest::non_driving_cells_change_only_themselves()
     QFETCH(QString, typed);
     ShownWindow shown;
     const QStringList before = all_texts(shown);
-    auto* box = shown.client()->findChild<QLineEdit*>(name);
+    auto* box = qobject_cast<QLineEdit*>(shown.control(name));
     QVERIFY(box != nullptr);
     const QString edited = box->text() + typed;
     box->setFocus();
@@ -204,7 +204,7 @@ void MainWindowTest::buttons()
     QFETCH(bool, changes_cells);
     ShownWindow shown;
     const QStringList before = all_texts(shown);
-    auto* push = shown.client()->findChild<QPushButton*>(button);
+    auto* push = qobject_cast<QPushButton*>(shown.control(button));
     QVERIFY(push != nullptr);
     QTest::mouseClick(push, Qt::LeftButton);
     QCOMPARE(push->text(), caption_after);

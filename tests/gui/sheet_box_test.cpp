@@ -110,7 +110,7 @@ void SheetBoxTest::a_paste_is_kept_up_to_the_limit()
     QFETCH(QString, kept);
 
     ShownWindow shown;
-    auto* target = shown.client()->findChild<gui::SheetBox*>(box);
+    auto* target = dynamic_cast<gui::SheetBox*>(shown.control(box));
     QVERIFY(target != nullptr);
     target->setFocus();
     target->selectAll();
