@@ -300,8 +300,9 @@ void SheetSurface::draw_cell(QPainter& painter, const QPalette& colours, int cel
     painter.save();
     // The last column's cells run on past the surface's edge by a pixel or two.
     painter.setClipRect(place.intersected(rect()));
-    // The box's own background, then its panel and frame as the style draws a box's.
-    painter.fillRect(place, colours.window());
+    // The box's own background (a box fills in its base colour), then its panel and
+    // frame as the style draws a box's.
+    painter.fillRect(place, colours.base());
     QStyleOptionFrame panel;
     panel.state = QStyle::State_Sunken;
     if (isEnabled()) {
