@@ -41,6 +41,13 @@ public:
 
     void show_text(const QString& text);
 
+    // A drag over the box and a drop on it that the toolkit delivered to the widget
+    // beneath while the box did not exist yet (sheet_surface.h). Handed over directly:
+    // the toolkit sends every move and drop of a drag to the widget that took it first.
+    void take_drag_move(QDragMoveEvent* event) { dragMoveEvent(event); }
+    void take_drop(QDropEvent* event) { dropEvent(event); }
+    void take_drag_leave(QDragLeaveEvent* event) { dragLeaveEvent(event); }
+
 protected:
     void focusOutEvent(QFocusEvent* event) override;
 

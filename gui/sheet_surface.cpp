@@ -442,15 +442,29 @@ void SheetSurface::dragMoveEvent(QDragMoveEvent* event)
     }
     QDragMoveEvent moved(box->mapFrom(this, event->position()).toPoint(), event->possibleActions(),
                          event->mimeData(), event->buttons(), event->modifiers());
-    QCoreApplication::sendEvent(box, &moved);
+    if (dragged_ != nullptr && dragged_ != box) {
+        QDragLeaveEvent left;
+        dragged_->take_drag_leave(&left);
+    }
+    dragged_ = box;
+    box->take_drag_move(&moved);
     event->setAccepted(moved.isAccepted());
     if (moved.isAccepted()) {
-        event->acceptProposedAction();
+        event->setDropAction(moved.dropAction());
+    }
+}
+
+void SheetSurface::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    if (dragged_ != nullptr) {
+        dragged_->take_drag_leave(event);
+        dragged_ = nullptr;
     }
 }
 
 void SheetSurface::dropEvent(QDropEvent* event)
 {
+    dragged_ = nullptr;
     SheetBox* box = box_at(event->position().toPoint());
     if (box == nullptr) {
         event->ignore();
@@ -458,7 +472,7 @@ void SheetSurface::dropEvent(QDropEvent* event)
     }
     QDropEvent dropped(box->mapFrom(this, event->position()), event->possibleActions(),
                        event->mimeData(), event->buttons(), event->modifiers());
-    QCoreApplication::sendEvent(box, &dropped);
+    box->take_drop(&dropped);
     event->setAccepted(dropped.isAccepted());
     if (dropped.isAccepted()) {
         event->setDropAction(dropped.dropAction());

@@ -88,6 +88,7 @@ protected:
 #endif
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -124,6 +125,9 @@ private:
     QPalette cell_colours_;
     // The box a press on an unmade cell went to: the rest of the press goes there too.
     SheetBox* pressed_ = nullptr;
+    // The box a drag over an unmade cell was handed to, which the drag leaves with the
+    // surface.
+    SheetBox* dragged_ = nullptr;
     bool over_cell_ = false;
 };
 
