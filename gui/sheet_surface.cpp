@@ -404,9 +404,16 @@ void SheetSurface::mouseReleaseEvent(QMouseEvent* event)
 
 void SheetSurface::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The box made at the first press lies over the cell now and takes the second: a
-    // double click reaches the surface only where no cell is.
-    event->ignore();
+    // The box made at the first press lies over the cell now and the toolkit gives it the
+    // second press and the double click; one that still reaches the surface over a cell
+    // goes to the cell's box all the same.
+    SheetBox* box = box_at(event->position().toPoint());
+    if (box == nullptr) {
+        event->ignore();
+        return;
+    }
+    pressed_ = box;
+    forward_mouse(event, box);
 }
 
 #ifndef QT_NO_CONTEXTMENU

@@ -52,11 +52,11 @@ public:
     {
         for (const sheet::Column column : all_columns) {
             for (int row = 0; row < sheet::row_count; ++row) {
-                boxes_.push_back(shown.cell(column, row));
+                boxes_.push_back(BoxPlace{column, row, nullptr});
             }
         }
         for (const sheet::Input input : all_inputs) {
-            boxes_.push_back(shown.window.input_box(input));
+            boxes_.push_back(BoxPlace{{}, 0, shown.window.input_box(input)});
         }
     }
 
@@ -118,7 +118,36 @@ public:
                                                       : &shown_.window;
     }
 
-    QWidget* random_box() { return boxes_[pick(boxes_.size())]; }
+    // A box to hand a key to; a cell gets its box as if the user had acted on it.
+    QWidget* random_box()
+    {
+        const BoxPlace& place = boxes_[pick(boxes_.size())];
+        return place.input != nullptr ? place.input : shown_.cell(place.column, place.row);
+    }
+
+    // Where a pointer event at a box goes and where in it: a cell the window still draws
+    // itself takes the event on the client area, at the cell's place, as the toolkit
+    // delivers it there.
+    struct Aim {
+        QWidget* widget;
+        QPoint point;
+    };
+    Aim random_aim()
+    {
+        const BoxPlace& place = boxes_[pick(boxes_.size())];
+        QWidget* box = place.input;
+        if (box == nullptr) {
+            box = shown_.window.surface()->made_box(place.column, place.row);
+        }
+        if (box != nullptr) {
+            return {box, random_point(box)};
+        }
+        const QRect cell = shown_.window.surface()->cell_place(place.column, place.row);
+        return {shown_.client(),
+                cell.topLeft() +
+                    QPoint(static_cast<int>(pick(static_cast<std::size_t>(cell.width()))),
+                           static_cast<int>(pick(static_cast<std::size_t>(cell.height()))))};
+    }
 
     [[nodiscard]] QPushButton* button(sheet::Button button) const
     {
@@ -238,7 +267,13 @@ private:
     std::uint64_t seed_;
     int event_count_;
     std::mt19937_64 random_;
-    std::vector<gui::SheetBox*> boxes_;
+    // A cell by its column and row, or an input by its box.
+    struct BoxPlace {
+        sheet::Column column;
+        int row;
+        gui::SheetBox* input;
+    };
+    std::vector<BoxPlace> boxes_;
     int index_ = 0;
     QString description_;
 };

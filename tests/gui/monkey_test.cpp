@@ -155,18 +155,18 @@ const std::array event_kinds = std::to_array<EventKind>({
      [](Monkey& m) { m.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }},
     {"click a box", 8, always,
      [](Monkey& m) {
-         QWidget* box = m.random_box();
-         m.click(box, m.random_point(box));
+         const Monkey::Aim aim = m.random_aim();
+         m.click(aim.widget, aim.point);
      }},
     {"double-click a box, selecting a word", 2, always,
      [](Monkey& m) {
-         QWidget* box = m.random_box();
-         m.double_click(box, m.random_point(box));
+         const Monkey::Aim aim = m.random_aim();
+         m.double_click(aim.widget, aim.point);
      }},
     {"a command of a box's context menu", 2, always,
      [](Monkey& m) {
-         QWidget* box = m.random_box();
-         m.right_click(box, m.random_point(box));
+         const Monkey::Aim aim = m.random_aim();
+         m.right_click(aim.widget, aim.point);
          // One of the commands it offers is clicked, or it is left with Escape: a menu
          // left open would take the keystrokes of the events that follow.
          if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
