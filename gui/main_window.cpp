@@ -72,7 +72,9 @@ QFont button_font(Button button)
     // Where the face is not installed (Linux has no Small Fonts, and no stand-in for it),
     // the window's own family in its size: asking for a missing family by name has the
     // font configuration search every font for it first, for the same face in the end.
-    if (!QFontDatabase::hasFamily(qstring(face.family))) {
+    // The list of installed families is read as it stands; asking whether one family is
+    // there has the font configuration work out its aliases, which costs as much.
+    if (!QFontDatabase::families().contains(qstring(face.family), Qt::CaseInsensitive)) {
         return qfont({"", face.points, face.stand_in, face.kind});
     }
     return qfont(face, QApplication::font().family());

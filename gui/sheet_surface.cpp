@@ -293,7 +293,9 @@ void SheetSurface::draw_caption(QPainter& painter, const QPalette& colours, int 
 void SheetSurface::draw_cell(QPainter& painter, const QPalette& colours, int cell)
 {
     CellPicture& picture = pictures_[static_cast<std::size_t>(cell)];
-    if (picture.line == nullptr) {
+    // A blank cell (the swing weights and MOIs hold a space until CALCULATE) has nothing
+    // of its line to draw.
+    if (picture.line == nullptr && !picture.text.trimmed().isEmpty()) {
         lay_out(picture);
     }
     const QRect place = cell_places_[static_cast<std::size_t>(cell)];
@@ -323,6 +325,10 @@ void SheetSurface::draw_cell(QPainter& painter, const QPalette& colours, int cel
     panel.features = QStyleOptionFrame::None;
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
 
+    if (picture.line == nullptr) {
+        painter.restore();
+        return;
+    }
     // The line of text where the box puts it: centred in the height, from the left, its
     // start showing (the caret of a box nobody edits is at the start).
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);

@@ -231,7 +231,8 @@ void MainWindowLayoutTest::fonts_resolve_and_every_caption_shows_whole()
     for (const Button small : {Button::Command1, Button::Command2, Button::Command3}) {
         const QFont font = shown.window.button(small)->font();
         // Asked for only where it is installed; elsewhere the window's own family.
-        QCOMPARE(font.family(), QFontDatabase::hasFamily(QStringLiteral("Small Fonts"))
+        QCOMPARE(font.family(), QFontDatabase::families().contains(QStringLiteral("Small Fonts"),
+                                                                   Qt::CaseInsensitive)
                                     ? QStringLiteral("Small Fonts")
                                     : QApplication::font().family());
         QCOMPARE(font.pointSizeF(), 6.75);

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet as the surface draws it, pixel for pixel against the window with a real box
-// on every cell: two windows over two sheets take the same steps, one as it starts (only
-// the focused cell has its box), the other with every cell's box made and nothing cut
-// from them, the way the window was drawn before the surface drew the cells. Run with
-// QT_SCALE_FACTOR set (1, 1.25, 1.5, 1.75 and 2 in the test list).
+// on every cell and a label on every caption: two windows over two sheets take the same
+// steps, one as it starts (only the focused cell has its box), the other with every
+// cell's box made and nothing cut from them and a label laid over each caption, the way
+// the window was built before the surface drew them. Run with QT_SCALE_FACTOR set (1,
+// 1.25, 1.5, 1.75 and 2 in the test list).
 
 #include "window_fixture.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -53,6 +55,25 @@ Difference compare(const QImage& drawn, const QImage& reference)
         }
     }
     return difference;
+}
+
+// A caption as the window made it before the surface drew it: a word-wrapped label of
+// plain text on its own background, beneath every cell.
+void lay_label(gui::SheetSurface& surface, int caption, QColor background, QColor text)
+{
+    auto* label = new QLabel(surface.caption(caption), &surface);
+    label->setGeometry(surface.caption_place(caption));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setAutoFillBackground(true);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::Window, background);
+    colours.setColor(QPalette::WindowText, text);
+    label->setPalette(colours);
+    label->show();
+    label->lower();
 }
 
 QLineEdit* focused_box()
@@ -137,6 +158,14 @@ void SurfacePixelsTest::the_surface_draws_what_the_boxes_drew()
         for (int row = 0; row < sheet::row_count; ++row) {
             boxed.window.cell_box(column, row)->clearMask();
         }
+    }
+    // Lowered one by one beneath every box: the column captions first, then the club
+    // names, which the window made before them and which lie beneath them.
+    gui::SheetSurface& surface = *boxed.window.surface();
+    for (int caption = gui::SheetSurface::caption_count - 1; caption >= 0; --caption) {
+        const bool club = caption < sheet::row_count;
+        lay_label(surface, caption, club ? QColor(0, 192, 192) : QColor(224, 224, 224),
+                  QColor(0, 0, 0));
     }
     for (ShownWindow* shown : {&drawn, &boxed}) {
         shown->window.activateWindow();
