@@ -20,6 +20,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace gui {
@@ -273,9 +274,44 @@ void SheetSurface::paintEvent(QPaintEvent* event)
     }
 }
 
-void SheetSurface::draw_caption(QPainter& painter, const QPalette& colours, int caption) const
+void SheetSurface::lay_out_caption(int caption)
+{
+    // Broken into lines as the toolkit breaks a word-wrapped label's text each time it
+    // draws it (a painter's drawText into a rectangle, left and top aligned): the lines
+    // as wide as the place, each starting on a whole pixel below the one before, until
+    // one reaches the place's bottom.
+    const QRect place = caption_places_[static_cast<std::size_t>(caption)];
+    auto line_breaks = std::make_unique<QTextLayout>(this->caption(caption), font());
+    line_breaks->setCacheEnabled(true);
+    QTextOption option = line_breaks->textOption();
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    line_breaks->setTextOption(option);
+    const QFontMetricsF metrics(font());
+    const qreal leading = metrics.leading();
+    qreal height = -leading;
+    line_breaks->beginLayout();
+    for (QTextLine line = line_breaks->createLine(); line.isValid();
+         line = line_breaks->createLine()) {
+        line.setLineWidth(std::max<qreal>(0, place.width()));
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        // The line's own height, not rounded up as QTextLine::height() rounds it.
+        height += line.ascent() + line.descent();
+        if (height >= place.height()) {
+            break;
+        }
+    }
+    line_breaks->endLayout();
+    caption_lines_[static_cast<std::size_t>(caption)] = std::move(line_breaks);
+}
+
+void SheetSurface::draw_caption(QPainter& painter, const QPalette& colours, int caption)
 {
     // As a word-wrapped label of plain text draws itself, on its own background.
+    if (caption_lines_[static_cast<std::size_t>(caption)] == nullptr) {
+        lay_out_caption(caption);
+    }
     const QRect place = caption_places_[static_cast<std::size_t>(caption)];
     painter.save();
     // A club's band runs on past the surface's edge, where nothing of it shows. Clipped
@@ -283,10 +319,11 @@ void SheetSurface::draw_caption(QPainter& painter, const QPalette& colours, int 
     // in place of the page's own.
     painter.setClipRect(place.intersected(rect()));
     painter.fillRect(place.intersected(rect()), colours.window());
-    const int flags = QStyle::visualAlignment(Qt::LeftToRight, Qt::AlignLeft | Qt::AlignTop) |
-                      Qt::TextExpandTabs | Qt::TextWordWrap | Qt::TextForceLeftToRight;
-    style()->drawItemText(&painter, place, flags, colours, isEnabled(), this->caption(caption),
-                          QPalette::WindowText);
+    painter.setPen(colours.windowText().color());
+    const QTextLayout& lines = *caption_lines_[static_cast<std::size_t>(caption)];
+    for (int line = 0; line < lines.lineCount(); ++line) {
+        lines.lineAt(line).draw(&painter, place.topLeft());
+    }
     painter.restore();
 }
 

@@ -112,7 +112,8 @@ private:
     [[nodiscard]] SheetBox* box_at(QPoint point);
     void cut_back(sheet::Column column, int row);
     void lay_out(CellPicture& picture) const;
-    void draw_caption(QPainter& painter, const QPalette& colours, int caption) const;
+    void lay_out_caption(int caption);
+    void draw_caption(QPainter& painter, const QPalette& colours, int caption);
     void draw_cell(QPainter& painter, const QPalette& colours, int cell);
     void forward_mouse(QMouseEvent* event, SheetBox* box);
 
@@ -120,6 +121,8 @@ private:
     std::array<QRect, cell_count> cell_places_{};
     std::array<QRect, caption_count> caption_places_{};
     std::array<CellPicture, cell_count> pictures_{};
+    // The captions' lines, broken once: they never change.
+    std::array<std::unique_ptr<QTextLayout>, caption_count> caption_lines_{};
     std::array<SheetBox*, cell_count> boxes_{};
     // The colours every box of a cell takes, one palette for all of them.
     QPalette cell_colours_;
