@@ -13,6 +13,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -339,28 +340,20 @@ void SheetSurface::draw_cell(QPainter& painter, const QPalette& colours, int cel
     painter.save();
     // The last column's cells run on past the surface's edge by a pixel or two.
     painter.setClipRect(place.intersected(rect()));
-    // The box's own background (a box fills in its base colour), then its panel and
-    // frame as the style draws a box's.
-    painter.fillRect(place, colours.base());
-    QStyleOptionFrame panel;
-    panel.state = QStyle::State_Sunken;
-    if (isEnabled()) {
-        panel.state |= QStyle::State_Enabled;
+    const QStyleOptionFrame panel = panel_option(place, colours);
+    // Every cell's background and frame is the same picture: on the screen at a whole
+    // scale it is drawn once and copied, pixel for pixel. Drawn where it stands instead:
+    // at a fractional scale, where a cell starts between device pixels; a cell the
+    // surface's edge cuts, whose frame lines the toolkit draws through its clipping,
+    // which sets their corners otherwise; and into a recording (printing), which keeps
+    // the drawing where a copy would be an image.
+    const qreal ratio = devicePixelRatioF();
+    if (painter.paintEngine()->type() == QPaintEngine::Raster && ratio == std::floor(ratio) &&
+        rect().contains(place)) {
+        painter.drawPixmap(place.topLeft(), blank_cell(place.size(), colours));
+    } else {
+        draw_blank_cell(painter, panel);
     }
-    if (window()->isActiveWindow()) {
-        panel.state |= QStyle::State_Active;
-    }
-    if (window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        panel.state |= QStyle::State_KeyboardFocusChange;
-    }
-    panel.direction = layoutDirection();
-    panel.rect = place;
-    panel.palette = colours;
-    panel.fontMetrics = fontMetrics();
-    panel.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
-    panel.midLineWidth = 0;
-    panel.features = QStyleOptionFrame::None;
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
 
     if (picture.line == nullptr) {
         painter.restore();
@@ -389,6 +382,56 @@ void SheetSurface::draw_cell(QPainter& painter, const QPalette& colours, int cel
     painter.setPen(colours.text().color());
     picture.line->draw(&painter, top_left, {}, contents);
     painter.restore();
+}
+
+QStyleOptionFrame SheetSurface::panel_option(QRect place, const QPalette& colours) const
+{
+    // The style's view of a box nobody is editing, as the box describes itself.
+    QStyleOptionFrame panel;
+    panel.state = QStyle::State_Sunken;
+    if (isEnabled()) {
+        panel.state |= QStyle::State_Enabled;
+    }
+    if (window()->isActiveWindow()) {
+        panel.state |= QStyle::State_Active;
+    }
+    if (window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        panel.state |= QStyle::State_KeyboardFocusChange;
+    }
+    panel.direction = layoutDirection();
+    panel.rect = place;
+    panel.palette = colours;
+    panel.fontMetrics = fontMetrics();
+    panel.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
+    panel.midLineWidth = 0;
+    panel.features = QStyleOptionFrame::None;
+    return panel;
+}
+
+void SheetSurface::draw_blank_cell(QPainter& painter, const QStyleOptionFrame& panel) const
+{
+    // The box's own background (a box fills in its base colour), then its panel and
+    // frame as the style draws a box's.
+    painter.fillRect(panel.rect, panel.palette.base());
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+}
+
+const QPixmap& SheetSurface::blank_cell(QSize size, const QPalette& colours)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QPalette::ColorGroup group = colours.currentColorGroup();
+    for (const BlankCell& drawn : blank_cells_) {
+        if (drawn.size == size && drawn.ratio == ratio && drawn.group == group) {
+            return drawn.picture;
+        }
+    }
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    QPainter painter(&picture);
+    draw_blank_cell(painter, panel_option(QRect(QPoint(0, 0), size), colours));
+    painter.end();
+    blank_cells_.push_back({size, ratio, group, picture});
+    return blank_cells_.back().picture;
 }
 
 void SheetSurface::forward_mouse(QMouseEvent* event, SheetBox* box)

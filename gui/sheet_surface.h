@@ -5,13 +5,16 @@
 
 #include <QAccessible>
 #include <QPalette>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTextLayout;
 
@@ -115,6 +118,9 @@ private:
     void lay_out_caption(int caption);
     void draw_caption(QPainter& painter, const QPalette& colours, int caption);
     void draw_cell(QPainter& painter, const QPalette& colours, int cell);
+    [[nodiscard]] QStyleOptionFrame panel_option(QRect place, const QPalette& colours) const;
+    void draw_blank_cell(QPainter& painter, const QStyleOptionFrame& panel) const;
+    [[nodiscard]] const QPixmap& blank_cell(QSize size, const QPalette& colours);
     void forward_mouse(QMouseEvent* event, SheetBox* box);
 
     sheet::ClubSheet& sheet_;
@@ -124,6 +130,15 @@ private:
     // The captions' lines, broken once: they never change.
     std::array<std::unique_ptr<QTextLayout>, caption_count> caption_lines_{};
     std::array<SheetBox*, cell_count> boxes_{};
+    // A cell's background and frame as drawn once, for each size, scale and colour group
+    // the surface has drawn them at.
+    struct BlankCell {
+        QSize size;
+        qreal ratio;
+        QPalette::ColorGroup group;
+        QPixmap picture;
+    };
+    std::vector<BlankCell> blank_cells_;
     // The colours every box of a cell takes, one palette for all of them.
     QPalette cell_colours_;
     // The box a press on an unmade cell went to: the rest of the press goes there too.
