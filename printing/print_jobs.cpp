@@ -3,6 +3,7 @@
 
 #include "page/print_hold.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -11,7 +12,6 @@
 #include <QWidget>
 
 #include <mutex>
-#include <thread>
 #include <utility>
 
 namespace printing {
@@ -47,8 +47,16 @@ PrintJobs::~PrintJobs()
         waiting_for_->receiver = nullptr;
         waiting_for_->give_up = true;
     }
-    // Last: the thread may be drawing, and a drawing takes a few milliseconds.
+    // The thread may be drawing, and a drawing takes a few milliseconds.
     lease_->take_back();
+    // Given up on and without the toolkit, a thread ends at once unless it is inside
+    // the print system.
+    const QDeadlineTimer deadline(exit_grace);
+    for (const QPointer<QThread>& sender : senders_) {
+        if (sender != nullptr && sender->wait(deadline)) {
+            delete sender;
+        }
+    }
 }
 
 void PrintJobs::print()
@@ -77,8 +85,10 @@ void PrintJobs::send(SendRequest request)
     waiting_for_ = attempt;
     request.started = std::chrono::steady_clock::now();
     limit_timer_.start();
-    // Never joined: a thread stuck in libcups past the limit ends by itself later.
-    std::thread([attempt, request = std::move(request)] {
+    // Not waited for while the window stands: a thread stuck in libcups past the limit
+    // ends by itself later. A QThread rather than a thread of the standard library: it
+    // tells when it has ended with all it held of the toolkit's freed.
+    QThread* sender = QThread::create([attempt, request = std::move(request)] {
         print_hold("recorded", [&] { return attempt->give_up.load(); });
         print_hold("asking", [] { return true; });
         const SendOutcome outcome = send_to_print_server(request, attempt->give_up);
@@ -88,7 +98,11 @@ void PrintJobs::send(SendRequest request)
                 receiver, [receiver, attempt, outcome] { receiver->settle(attempt, outcome); },
                 Qt::QueuedConnection);
         }
-    }).detach();
+    });
+    connect(sender, &QThread::finished, sender, &QObject::deleteLater);
+    std::erase_if(senders_, [](const QPointer<QThread>& ended) { return ended == nullptr; });
+    senders_.emplace_back(sender);
+    sender->start();
 }
 
 void PrintJobs::settle(const std::shared_ptr<Attempt>& attempt, const SendOutcome& outcome)

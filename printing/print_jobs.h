@@ -22,7 +22,10 @@
 // The window's side is the PrintService of the printing module (print_service.h);
 // the window destroys it before itself. Then it gives up on a thread still under way
 // and takes back the toolkit lease (page/window_picture.h), so that nothing of the toolkit is
-// touched off the window's thread once the application object is gone.
+// touched off the window's thread once the application object is gone. A thread that has
+// drawn a page holds fonts of the toolkit's, which it frees as it ends: the window waits
+// up to `exit_grace` for a thread it gave up on to end, so that the program does not exit
+// under it; one still in the print system after that is left to end by itself.
 //
 // While one PRINT is under way (sent, or its dialog open) a second PRINT does nothing:
 // the first is still the user's, and a second page of the same sheet would only pile
@@ -35,10 +38,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QThread>
 #include <QTimer>
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -48,6 +53,7 @@ namespace printing {
 class PrintJobs : public QObject, public PrintService {
 public:
     static constexpr std::chrono::seconds limit{10};
+    static constexpr std::chrono::milliseconds exit_grace{500};
 
     PrintJobs(QWidget& window, Hooks hooks);
     ~PrintJobs() override;
@@ -79,6 +85,8 @@ private:
     QTimer limit_timer_;
     std::unique_ptr<QPrinter> dialog_printer_;
     QPointer<QPrintDialog> dialog_;
+    // The sending threads not yet ended, the newest last.
+    std::vector<QPointer<QThread>> senders_;
 };
 
 }  // namespace printing
