@@ -226,21 +226,37 @@ SheetBox* SheetSurface::box_at(QPoint point)
     return cell ? box(cell->column, cell->row) : nullptr;
 }
 
-void SheetSurface::lay_out(CellPicture& picture) const
+SheetSurface::LaidOutLine::LaidOutLine(const QString& text, const QFont& font,
+                                       const QFontMetrics& metrics)
+    : layout(displayed(text), font)
 {
-    const QString shown = displayed(picture.text);
-    picture.line = std::make_unique<QTextLayout>(shown, font());
-    picture.line->setCacheEnabled(true);
-    QTextOption option = picture.line->textOption();
+    layout.setCacheEnabled(true);
+    QTextOption option = layout.textOption();
     option.setTextDirection(Qt::LayoutDirectionAuto);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
-    picture.line->setTextOption(option);
-    picture.line->beginLayout();
-    const QTextLine line = picture.line->createLine();
-    picture.line->endLayout();
-    picture.ascent = qRound(line.ascent());
-    picture.natural_width = qRound(line.naturalTextWidth());
-    picture.text_height = fontMetrics().boundingRect(picture.text).height();
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    ascent = qRound(line.ascent());
+    natural_width = qRound(line.naturalTextWidth());
+    text_height = metrics.boundingRect(text).height();
+}
+
+void SheetSurface::lay_out(CellPicture& picture)
+{
+    std::weak_ptr<const LaidOutLine>& known = laid_out_[picture.text];
+    picture.line = known.lock();
+    if (picture.line != nullptr) {
+        return;
+    }
+    auto line = std::make_shared<const LaidOutLine>(picture.text, font(), fontMetrics());
+    known = line;
+    picture.line = std::move(line);
+    // The texts no cell shows any more go once they are many.
+    if (laid_out_.size() > 4 * cell_count) {
+        laid_out_.removeIf([](const auto& entry) { return entry.value().expired(); });
+    }
 }
 
 void SheetSurface::paintEvent(QPaintEvent* event)
@@ -364,23 +380,24 @@ void SheetSurface::draw_cell(QPainter& painter, const QPalette& colours, int cel
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
     painter.setClipRect(contents, Qt::IntersectClip);
     const QFontMetrics metrics = fontMetrics();
-    const int line_height = std::max(picture.text_height, metrics.height());
+    const int line_height = std::max(picture.line->text_height, metrics.height());
     const int line_top = contents.y() + (contents.height() - line_height + 1) / 2;
     const QRect line(contents.x() + line_margin_across, line_top,
                      contents.width() - 2 * line_margin_across, line_height);
     const bool right_to_left = picture.text.isRightToLeft();
-    const int width_used = picture.natural_width + 1;
+    const int width_used = picture.line->natural_width + 1;
     int scrolled = 0;
     if (right_to_left && width_used <= line.width()) {
         scrolled = width_used - line.width() + 1;
     } else if (right_to_left) {
         // The caret at the start of a right-to-left text stands at its right end.
-        const int caret = qRound(picture.line->lineAt(0).cursorToX(0));
+        const int caret = qRound(picture.line->layout.lineAt(0).cursorToX(0));
         scrolled = std::max(0, caret - line.width() + 1);
     }
-    const QPoint top_left = line.topLeft() - QPoint(scrolled, picture.ascent - metrics.ascent());
+    const QPoint top_left =
+        line.topLeft() - QPoint(scrolled, picture.line->ascent - metrics.ascent());
     painter.setPen(colours.text().color());
-    picture.line->draw(&painter, top_left, {}, contents);
+    picture.line->layout.draw(&painter, top_left, {}, contents);
     painter.restore();
 }
 

@@ -4,19 +4,21 @@
 #include "club_sheet.h"
 
 #include <QAccessible>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QPalette>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <array>
 #include <memory>
 #include <optional>
 #include <vector>
-
-class QTextLayout;
 
 namespace gui {
 
@@ -99,13 +101,19 @@ private:
         sheet::Column column;
         int row;
     };
-    // What a cell shows, laid out once per text as the box lays out its line.
-    struct CellPicture {
-        QString text;
-        std::unique_ptr<QTextLayout> line;
+    // A text laid out once as a box lays out its line; cells that show the same text
+    // (twelve grip weights of "50") share one.
+    struct LaidOutLine {
+        LaidOutLine(const QString& text, const QFont& font, const QFontMetrics& metrics);
+        QTextLayout layout;
         int ascent = 0;
         int natural_width = 0;
         int text_height = 0;
+    };
+    // What a cell shows.
+    struct CellPicture {
+        QString text;
+        std::shared_ptr<const LaidOutLine> line;
     };
 
     void accessibilityActiveChanged(bool active) override;
@@ -114,7 +122,7 @@ private:
     [[nodiscard]] std::optional<Cell> cell_at(QPoint point) const;
     [[nodiscard]] SheetBox* box_at(QPoint point);
     void cut_back(sheet::Column column, int row);
-    void lay_out(CellPicture& picture) const;
+    void lay_out(CellPicture& picture);
     void lay_out_caption(int caption);
     void draw_caption(QPainter& painter, const QPalette& colours, int caption);
     void draw_cell(QPainter& painter, const QPalette& colours, int cell);
@@ -127,6 +135,7 @@ private:
     std::array<QRect, cell_count> cell_places_{};
     std::array<QRect, caption_count> caption_places_{};
     std::array<CellPicture, cell_count> pictures_{};
+    QHash<QString, std::weak_ptr<const LaidOutLine>> laid_out_{};
     // The captions' lines, broken once: they never change.
     std::array<std::unique_ptr<QTextLayout>, caption_count> caption_lines_{};
     std::array<SheetBox*, cell_count> boxes_{};
