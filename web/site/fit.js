@@ -106,9 +106,10 @@ const pageFit = (() => {
     return { upright: true, px, inputsPx };
   }
 
-  // Sets the scale now and at every resize; returns the function that sets it, for a
-  // look once the controls are there (a scroll bar they bring takes viewport width).
-  function fitToScreen(measures) {
+  // Sets the scale now and at every resize, and tells `scaled` each scale it sets;
+  // returns the function that sets it, for a look once the controls are there (a scroll
+  // bar they bring takes viewport width).
+  function fitToScreen(measures, scaled = () => {}) {
     const root = document.documentElement;
     const apply = () => {
       const fixed = requestedScale();
@@ -128,6 +129,7 @@ const pageFit = (() => {
         : [measures.width * px, measures.height * px];
       root.style.setProperty('--client-w', `${clientWidth}px`);
       root.style.setProperty('--client-h', `${clientHeight}px`);
+      scaled({ px, inputsPx });
     };
     apply();
     globalThis.addEventListener('resize', apply);

@@ -86,6 +86,40 @@ function setFace(element, face) {
   element.style.setProperty("--pixels", pixelSize(face.points));
 }
 
+// The frames of the boxes and the buttons on screen (korvane.css says why they are
+// written here): each line a shadow, in the style's shades as the style sheet defines
+// them (korvane.css, :root), at the scale fit.js set, the inputs' block held upright at
+// its own. The lists are the style sheet's frames for paper, line for line.
+function frameRules({ px, inputsPx }, { light, face, dark, shadow }) {
+  const frames = (scale) => {
+    const one = `${scale}px`;
+    const two = `${2 * scale}px`;
+    return {
+      // Sunken: dark and black above and to the left, white and the face below and to
+      // the right, the right and the bottom lines on top at the corners.
+      box: `inset -${one} 0 ${light}, inset 0 -${one} ${light}, inset 0 ${one} ${dark}, ` +
+        `inset ${one} 0 ${dark}, inset -${two} 0 ${face}, inset 0 -${two} ${face}, ` +
+        `inset 0 ${two} ${shadow}, inset ${two} 0 ${shadow}`,
+      // Raised: white above and to the left, black and dark below and to the right.
+      button: `inset -${one} 0 ${shadow}, inset 0 -${one} ${shadow}, inset 0 ${one} ${light}, ` +
+        `inset ${one} 0 ${light}, inset -${two} 0 ${dark}, inset 0 -${two} ${dark}`,
+      // Pressed: the same lines the other way round.
+      pressed: `inset ${one} 0 ${shadow}, inset 0 ${one} ${shadow}, inset 0 -${one} ${light}, ` +
+        `inset -${one} 0 ${light}, inset ${two} 0 ${dark}, inset 0 ${two} ${dark}`,
+    };
+  };
+  const sheet = frames(px);
+  const inputs = frames(inputsPx);
+  return `@media screen {
+  .box { box-shadow: ${sheet.box}; }
+  .button { box-shadow: ${sheet.button}; }
+  .button:active { box-shadow: ${sheet.pressed}; }
+  .upright .inputs-block.box { box-shadow: ${inputs.box}; }
+  .upright .inputs-block.button { box-shadow: ${inputs.button}; }
+  .upright .inputs-block.button:active { box-shadow: ${inputs.pressed}; }
+}`;
+}
+
 // Shows a text the engine wrote. The box the user is typing in keeps its caret where it
 // was (at the end when the new text is shorter); any other shows its text's beginning,
 // where a long number has the digits that matter. A text longer than the typing limit
@@ -390,9 +424,20 @@ async function start() {
 
   // The scale is set while the page is still empty, where reading the viewport's size
   // costs no layout of the controls, which are then laid out once, at that scale.
-  const menuHeight = Number(getComputedStyle(document.documentElement).getPropertyValue("--menu-height"));
+  const rootStyle = getComputedStyle(document.documentElement);
+  const menuHeight = Number(rootStyle.getPropertyValue("--menu-height"));
+  const shade = (name) => rootStyle.getPropertyValue(name).trim();
+  const shades = {
+    light: shade("--frame-light"),
+    face: form.controlFace,
+    dark: shade("--frame-dark"),
+    shadow: shade("--frame-shadow"),
+  };
+  const frames = document.head.appendChild(document.createElement("style"));
   const measures = pageFit.measure(form.controls, form.client, menuHeight);
-  const fit = pageFit.fitToScreen(measures);
+  const fit = pageFit.fitToScreen(measures, (scales) => {
+    frames.textContent = frameRules(scales, shades);
+  });
   const first = buildControls(form, engine, (control) => pageFit.blockOf(measures, control));
   const showAbout = buildAbout(form.about);
   buildMenu(form, { PRINT: () => globalThis.print(), about: showAbout });
