@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 namespace gui {
 
@@ -153,12 +154,8 @@ public:
         if (widget == nullptr || widget->parentWidget() != surface()) {
             return -1;
         }
-        for (const Column column : sheet::all_columns) {
-            for (int row = 0; row < sheet::row_count; ++row) {
-                if (surface()->made_box(column, row) == widget) {
-                    return clubs + static_cast<int>(sheet::index(column)) * per_column + 1 + row;
-                }
-            }
+        if (const std::optional<int> cell = cell_index(widget)) {
+            return *cell;
         }
         const qsizetype at = own_widgets().indexOf(widget);
         return at < 0 ? -1 : sheet_children + static_cast<int>(at);
@@ -179,7 +176,7 @@ private:
         QList<QWidget*> own;
         for (QObject* child : surface()->children()) {
             auto* widget = qobject_cast<QWidget*>(child);
-            if (widget == nullptr || widget->isWindow() || is_cell(widget)) {
+            if (widget == nullptr || widget->isWindow() || cell_index(widget).has_value()) {
                 continue;
             }
             own.append(widget);
@@ -187,16 +184,17 @@ private:
         return own;
     }
 
-    [[nodiscard]] bool is_cell(const QWidget* widget) const
+    // Where a widget stands among the children if it is a cell's box.
+    [[nodiscard]] std::optional<int> cell_index(const QWidget* widget) const
     {
         for (const Column column : sheet::all_columns) {
             for (int row = 0; row < sheet::row_count; ++row) {
                 if (surface()->made_box(column, row) == widget) {
-                    return true;
+                    return clubs + static_cast<int>(sheet::index(column)) * per_column + 1 + row;
                 }
             }
         }
-        return false;
+        return std::nullopt;
     }
 
     std::array<QAccessible::Id, SheetSurface::caption_count> caption_ids_{};

@@ -461,17 +461,24 @@ void SheetSurface::forward_mouse(QMouseEvent* event, SheetBox* box)
     event->setAccepted(forwarded.isAccepted());
 }
 
-void SheetSurface::mousePressEvent(QMouseEvent* event)
+SheetBox* SheetSurface::take_press(QMouseEvent* event)
 {
     SheetBox* box = box_at(event->position().toPoint());
     if (box == nullptr) {
         event->ignore();
-        return;
+        return nullptr;
     }
-    // The toolkit gives a box the focus when it is pressed, before the press reaches it.
     pressed_ = box;
-    box->setFocus(Qt::MouseFocusReason);
-    forward_mouse(event, box);
+    return box;
+}
+
+void SheetSurface::mousePressEvent(QMouseEvent* event)
+{
+    if (SheetBox* box = take_press(event)) {
+        // The toolkit gives a box the focus when it is pressed, before the press reaches it.
+        box->setFocus(Qt::MouseFocusReason);
+        forward_mouse(event, box);
+    }
 }
 
 void SheetSurface::mouseMoveEvent(QMouseEvent* event)
@@ -510,13 +517,9 @@ void SheetSurface::mouseDoubleClickEvent(QMouseEvent* event)
     // The box made at the first press lies over the cell now and the toolkit gives it the
     // second press and the double click; one that still reaches the surface over a cell
     // goes to the cell's box all the same.
-    SheetBox* box = box_at(event->position().toPoint());
-    if (box == nullptr) {
-        event->ignore();
-        return;
+    if (SheetBox* box = take_press(event)) {
+        forward_mouse(event, box);
     }
-    pressed_ = box;
-    forward_mouse(event, box);
 }
 
 #ifndef QT_NO_CONTEXTMENU

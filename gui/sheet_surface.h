@@ -129,6 +129,9 @@ private:
     [[nodiscard]] QStyleOptionFrame panel_option(QRect place, const QPalette& colours) const;
     void draw_blank_cell(QPainter& painter, const QStyleOptionFrame& panel) const;
     [[nodiscard]] const QPixmap& blank_cell(QSize size, const QPalette& colours);
+    // The box under a press, made now and given the rest of the press; nullptr, the event
+    // ignored, where no cell is.
+    [[nodiscard]] SheetBox* take_press(QMouseEvent* event);
     void forward_mouse(QMouseEvent* event, SheetBox* box);
 
     sheet::ClubSheet& sheet_;
