@@ -86,30 +86,33 @@ function setFace(element, face) {
   element.style.setProperty("--pixels", pixelSize(face.points));
 }
 
-// The frames of the boxes and the buttons on screen (korvane.css says why they are
-// written here): each line a shadow, in the style's shades as the style sheet defines
-// them (korvane.css, :root), at the scale fit.js set, the inputs' block held upright at
-// its own. The lists are the style sheet's frames for paper, line for line.
+// The frames of the boxes and the buttons (korvane.css says why they are written here):
+// each line a shadow, in the style's shades as the style sheet defines them (korvane.css,
+// :root). On screen their lengths are numbers at the scale fit.js set, the inputs' block
+// held upright at its own; on paper they are the style sheet's --one and --two, at the
+// page's scale.
 function frameRules({ px, inputsPx }, { light, face, dark, shadow }) {
-  const frames = (scale) => {
-    const one = `${scale}px`;
-    const two = `${2 * scale}px`;
+  const frames = (one, two) => {
+    const minus = (length) => `calc(-1 * ${length})`;
     return {
       // Sunken: dark and black above and to the left, white and the face below and to
       // the right, the right and the bottom lines on top at the corners.
-      box: `inset -${one} 0 ${light}, inset 0 -${one} ${light}, inset 0 ${one} ${dark}, ` +
-        `inset ${one} 0 ${dark}, inset -${two} 0 ${face}, inset 0 -${two} ${face}, ` +
-        `inset 0 ${two} ${shadow}, inset ${two} 0 ${shadow}`,
+      box: `inset ${minus(one)} 0 ${light}, inset 0 ${minus(one)} ${light}, ` +
+        `inset 0 ${one} ${dark}, inset ${one} 0 ${dark}, inset ${minus(two)} 0 ${face}, ` +
+        `inset 0 ${minus(two)} ${face}, inset 0 ${two} ${shadow}, inset ${two} 0 ${shadow}`,
       // Raised: white above and to the left, black and dark below and to the right.
-      button: `inset -${one} 0 ${shadow}, inset 0 -${one} ${shadow}, inset 0 ${one} ${light}, ` +
-        `inset ${one} 0 ${light}, inset -${two} 0 ${dark}, inset 0 -${two} ${dark}`,
+      button: `inset ${minus(one)} 0 ${shadow}, inset 0 ${minus(one)} ${shadow}, ` +
+        `inset 0 ${one} ${light}, inset ${one} 0 ${light}, inset ${minus(two)} 0 ${dark}, ` +
+        `inset 0 ${minus(two)} ${dark}`,
       // Pressed: the same lines the other way round.
-      pressed: `inset ${one} 0 ${shadow}, inset 0 ${one} ${shadow}, inset 0 -${one} ${light}, ` +
-        `inset -${one} 0 ${light}, inset ${two} 0 ${dark}, inset 0 ${two} ${dark}`,
+      pressed: `inset ${one} 0 ${shadow}, inset 0 ${one} ${shadow}, inset 0 ${minus(one)} ${light}, ` +
+        `inset ${minus(one)} 0 ${light}, inset ${two} 0 ${dark}, inset 0 ${two} ${dark}`,
     };
   };
-  const sheet = frames(px);
-  const inputs = frames(inputsPx);
+  const atScale = (scale) => frames(`${scale}px`, `${2 * scale}px`);
+  const sheet = atScale(px);
+  const inputs = atScale(inputsPx);
+  const paper = frames("var(--one)", "var(--two)");
   return `@media screen {
   .box { box-shadow: ${sheet.box}; }
   .button { box-shadow: ${sheet.button}; }
@@ -117,6 +120,10 @@ function frameRules({ px, inputsPx }, { light, face, dark, shadow }) {
   .upright .inputs-block.box { box-shadow: ${inputs.box}; }
   .upright .inputs-block.button { box-shadow: ${inputs.button}; }
   .upright .inputs-block.button:active { box-shadow: ${inputs.pressed}; }
+}
+@media print {
+  .box { box-shadow: ${paper.box}; }
+  .button { box-shadow: ${paper.button}; }
 }`;
 }
 
