@@ -35,7 +35,7 @@ import { hangLimit, launchChromium } from '../tests/web/chromium.mjs';
 import { waitUntilInteractive } from '../tests/web/site.mjs';
 import { serve } from '../web/serve.mjs';
 
-const pageFiles = ['index.html', 'korvane-engine.wasm', 'DejaVuSans.woff2'];
+const pageFiles = ['index.html', 'DejaVuSans.woff2'];
 const plainPageDir = path.join(path.dirname(fileURLToPath(import.meta.url)), 'plain_page');
 const warmUpKeystrokes = 20;
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// node web/assemble_page.mjs SOURCE_DIR FORM_JSON ENGINE_LOADER SITE_DIR VERSION FILE...
+// node web/assemble_page.mjs SOURCE_DIR FORM_JSON ENGINE_LOADER ENGINE SITE_DIR VERSION FILE...
 //
 // Writes the built page, SITE_DIR/index.html, from the frame SOURCE_DIR/index.html: the
-// style sheet, the two scripts, the form that korvane-form wrote (FORM_JSON) and
-// emscripten's loader for the engine (ENGINE_LOADER) go in where the frame names them,
-// so that the page draws its window from its own text, without a request more, while
-// the engine streams in beside it.
+// style sheet, the two scripts, the form that korvane-form wrote (FORM_JSON),
+// emscripten's loader for the engine (ENGINE_LOADER) and the engine itself (ENGINE, in
+// base64) go in where the frame names them, so that the page draws its window and
+// starts its engine from its own text, without a request more.
 //
 // Then the service worker, SITE_DIR/sw.js from SOURCE_DIR/sw.js.in: it keeps the page's
 // files under a name made of VERSION and a digest of every FILE (paths inside SITE_DIR,
@@ -51,10 +51,10 @@ function filledIn(frame, parts) {
   });
 }
 
-async function main([sourceDir, formJson, engineLoader, siteDir, version, ...files]) {
+async function main([sourceDir, formJson, engineLoader, engine, siteDir, version, ...files]) {
   if (version === undefined || files.length === 0) {
-    console.error('usage: node web/assemble_page.mjs SOURCE_DIR FORM_JSON ENGINE_LOADER SITE_DIR ' +
-                  'VERSION FILE...');
+    console.error('usage: node web/assemble_page.mjs SOURCE_DIR FORM_JSON ENGINE_LOADER ENGINE ' +
+                  'SITE_DIR VERSION FILE...');
     return 2;
   }
   const source = (name) => readFile(path.join(sourceDir, name), 'utf8');
@@ -66,6 +66,8 @@ async function main([sourceDir, formJson, engineLoader, siteDir, version, ...fil
     'fit.js': inlined('fit.js', await source('fit.js'), 'script'),
     'korvane.js': inlined('korvane.js', await source('korvane.js'), 'script'),
     'korvane-engine.js': inlined('korvane-engine.js', await readFile(engineLoader, 'utf8'), 'script'),
+    // Base64 holds no "<", so it never ends its element.
+    'korvane-engine.wasm': (await readFile(engine)).toString('base64'),
   });
   await writeFile(path.join(siteDir, 'index.html'), page);
 

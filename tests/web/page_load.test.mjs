@@ -19,7 +19,6 @@ const fixture = servedSiteAndBrowser();
 describe('the files of the page', () => {
   const files = [
     ['the page', 'index.html', 'text/html; charset=utf-8'],
-    ['the engine, compiled in streaming only as wasm', 'korvane-engine.wasm', 'application/wasm'],
     ['the service worker', 'sw.js', 'text/javascript; charset=utf-8'],
     ['the manifest', 'manifest.webmanifest', 'application/manifest+json; charset=utf-8'],
     ['the small icon', 'icon-192.png', 'image/png'],
@@ -36,7 +35,7 @@ describe('the files of the page', () => {
   }
 });
 
-test('the first load says nothing on the console and asks nothing of another address', async () => {
+test('the first load says nothing on the console and asks nothing of another address or for an engine', async () => {
   const context = await fixture.browser.newContext();
   try {
     const { page, log } = await openSheet(context, fixture.site.url);
@@ -51,8 +50,9 @@ test('the first load says nothing on the console and asks nothing of another add
     const origin = new URL(fixture.site.url).origin;
     const elsewhere = log.requests.filter((url) => new URL(url).origin !== origin);
     assert.deepEqual(elsewhere, []);
-    const engine = log.requests.some((url) => url.endsWith('/korvane-engine.wasm'));
-    assert.ok(engine, log.requests.join('\n'));
+    // The engine comes in the page's own text.
+    const wasm = log.requests.filter((url) => url.endsWith('.wasm'));
+    assert.deepEqual(wasm, []);
   } finally {
     await context.close();
   }
@@ -68,24 +68,51 @@ async function expectLengthRefills(page, typed, refilled) {
   assert.equal(await box(page, refilled).inputValue(), expected[refilled]);
 }
 
-// A static server that does not know .wasm sends it as bytes of no particular type; the
-// browser then refuses to compile it as it streams in, and the page compiles it whole.
-test('an engine sent as application/octet-stream still starts and computes', async () => {
-  const context = await fixture.browser.newContext();
-  try {
-    await context.route('**/korvane-engine.wasm', async (route) => {
-      const response = await route.fetch();
-      await route.fulfill({
-        response,
-        headers: { ...response.headers(), 'content-type': 'application/octet-stream' },
-      });
+// The page reads its engine out of base64 with Uint8Array.fromBase64 where the browser
+// has it, and through atob where it has not: both must give the same bytes, a module the
+// compiler takes, and a sheet that computes as sheet_replay does.
+describe('the engine in the page', () => {
+  const readings = [
+    ['read with Uint8Array.fromBase64', () => {}],
+    ['read through atob, in a browser without Uint8Array.fromBase64', () => {
+      delete Uint8Array.fromBase64;
+    }],
+  ];
+  for (const [name, browserAsIs] of readings) {
+    test(`${name}, it starts and computes`, async () => {
+      const context = await fixture.browser.newContext();
+      try {
+        await context.addInitScript(browserAsIs);
+        const { page, log } = await openSheet(context, fixture.site.url);
+        await expectLengthRefills(page, '38', 'Text1(11)');
+        assert.deepEqual(log.errors, []);
+      } finally {
+        await context.close();
+      }
     });
-    const { page, log } = await openSheet(context, fixture.site.url);
-    await expectLengthRefills(page, '38', 'Text1(11)');
-    assert.deepEqual(log.errors, []);
-  } finally {
-    await context.close();
   }
+
+  test('both readings give the same bytes, a WebAssembly module', async () => {
+    const context = await fixture.browser.newContext();
+    try {
+      const { page } = await openSheet(context, fixture.site.url);
+      const read = await page.evaluate(() => {
+        const text = document.getElementById('engine').textContent;
+        const direct = Uint8Array.fromBase64(text);
+        const through = Uint8Array.from(atob(text), (character) => character.charCodeAt(0));
+        return {
+          same: direct.length === through.length && direct.every((byte, at) => byte === through[at]),
+          valid: WebAssembly.validate(direct),
+          length: direct.length,
+        };
+      });
+      assert.ok(read.same);
+      assert.ok(read.valid);
+      assert.ok(read.length > 1000, `${read.length} bytes`);
+    } finally {
+      await context.close();
+    }
+  });
 });
 
 describe('the menu bar', () => {

@@ -5,10 +5,10 @@
 // caption or number of its own.
 //
 // The page holds this module in its own text, with the form (written by the engine at
-// build time), fit.js and emscripten's loader for the engine (createEngine) before it,
-// so that it builds the window from what the page brings, with no request of its own.
-// The engine was asked for first thing in the page and compiles on the browser's other
-// threads as it streams in (korvaneEngineCompiles).
+// build time), fit.js, the engine and emscripten's loader for it (createEngine) before
+// it, so that it builds the window from what the page brings, with no request of its
+// own. The engine started compiling on the browser's other threads first thing in the
+// page (korvaneEngineCompiles).
 
 // The compiled engine made into the sheet's. Instantiated at once rather than in a task
 // of its own (a small module, well within what a browser instantiates on its main
@@ -413,10 +413,9 @@ function buildAbout(about) {
 
 async function start() {
   // The window is built once the engine has compiled, in one task with the engine's
-  // start, rather than before it. The engine's bytes reach its compiler through this
-  // thread, so a window built meanwhile holds them up; the task that found the engine
-  // compiled would then come after what the browser does once the page is read; and
-  // the first frame waits for the window's face anyway, which is as large.
+  // start, rather than before it: the compiled engine reaches this thread in a task of
+  // its own, which a window built meanwhile would hold up, and the browser would draw
+  // that window first, before the task that finds the engine compiled.
   const engine = new Engine(await engineStarted(await globalThis.korvaneEngineCompiles));
   const form = JSON.parse(document.getElementById("form").textContent);
   const root = document.documentElement.style;
