@@ -441,8 +441,14 @@ async function start() {
   };
   const frames = document.head.appendChild(document.createElement("style"));
   const measures = pageFit.measure(form.controls, form.client, menuHeight);
+  // Written only when the scale changed: new rules, even the same ones, restyle every
+  // control, which the look once the first frame is laid out would do before the
+  // window is first drawn.
   const fit = pageFit.fitToScreen(measures, (scales) => {
-    frames.textContent = frameRules(scales, shades);
+    const rules = frameRules(scales, shades);
+    if (frames.textContent !== rules) {
+      frames.textContent = rules;
+    }
   });
   const first = buildControls(form, engine, (control) => pageFit.blockOf(measures, control));
   const showAbout = buildAbout(form.about);
