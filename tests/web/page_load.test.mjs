@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import { stat } from 'node:fs/promises';
 import path from 'node:path';
 import process from 'node:process';
+import { pathToFileURL } from 'node:url';
 import { after, describe, test } from 'node:test';
 
 import { hangLimit } from './chromium.mjs';
@@ -91,6 +92,23 @@ describe('the engine in the page', () => {
       }
     });
   }
+
+  // Saved and opened from a file, the page has no server to ask: the engine comes with
+  // it and the sheet computes. (The browser refuses the face to a page from a file, so
+  // the window draws in the system's face; that refusal is the only error.)
+  test('opened from a file, it starts and computes', async () => {
+    const context = await fixture.browser.newContext();
+    try {
+      const file = pathToFileURL(path.join(process.env.KORVANE_WEB_SITE_DIR, 'index.html'));
+      const { page, log } = await openSheet(context, file.href);
+      await expectLengthRefills(page, '38', 'Text1(11)');
+      const others = log.errors.filter((error) => !error.includes('DejaVuSans.woff2') &&
+        !error.includes('net::ERR_FAILED'));
+      assert.deepEqual(others, []);
+    } finally {
+      await context.close();
+    }
+  });
 
   test('both readings give the same bytes, a WebAssembly module', async () => {
     const context = await fixture.browser.newContext();
