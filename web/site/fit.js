@@ -10,7 +10,7 @@
 // "?scale=N" on the address draws the window at N pixels a layout pixel instead, as
 // the desktop draws it at N = 1: for comparing the two.
 //
-// A plain script that the page holds in its own text and runs before its module, which
+// A plain script that the page holds in its own text and runs before korvane.js, which
 // calls what it gives: pageFit.measure, pageFit.blockOf and pageFit.fitToScreen. The
 // scale is set before the controls are built, so that they are laid out once, at it.
 

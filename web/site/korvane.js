@@ -4,7 +4,7 @@
 // a button to the engine, and shows the texts the engine changed. It holds no rule,
 // caption or number of its own.
 //
-// The page holds this module in its own text, with the form (written by the engine at
+// The page holds this script in its own text, with the form (written by the engine at
 // build time), fit.js, the engine and emscripten's loader for it (createEngine) before
 // it, so that it builds the window from what the page brings, with no request of its
 // own. The engine started compiling on the browser's other threads first thing in the
