@@ -64,6 +64,17 @@ function summary(values) {
   return { median, p90: at(0.9), min: sorted[0], max: sorted.at(-1) };
 }
 
+// A browser context as a user's browser is: the driver emulates no colour scheme, motion
+// or forced colours. An emulated one is taken off the old page when a reload replaces
+// it, which restyles that whole page before the new one may start: a cost of the
+// driver, not of the page (3.8 ms for the web edition's window, 1 ms for the plain
+// page's boxes), that no user's browser has.
+const asUsersBrowser = { colorScheme: null, reducedMotion: null, forcedColors: null };
+
+function newContext(browser) {
+  return browser.newContext(asUsersBrowser);
+}
+
 const interactiveAt = () =>
   performance.getEntriesByName('korvane-interactive', 'mark')[0]?.startTime;
 
@@ -78,7 +89,7 @@ async function sizes(siteDir) {
 }
 
 async function freshLoad(browser, url) {
-  const context = await browser.newContext();
+  const context = await newContext(browser);
   const page = await context.newPage();
   await page.goto(url);
   await waitUntilInteractive(page);
@@ -103,7 +114,7 @@ async function freshLoads(browser, urls, loads) {
 async function reloads(browser, urls, loads) {
   const pages = [];
   for (const url of urls) {
-    const context = await browser.newContext();
+    const context = await newContext(browser);
     const page = await context.newPage();
     await page.goto(url);
     await waitUntilInteractive(page);
@@ -132,7 +143,7 @@ async function reloads(browser, urls, loads) {
 const typedLengths = ['41', '39', '42', '38', '43', '37'];
 
 async function keystrokes(browser, url, measured) {
-  const context = await browser.newContext();
+  const context = await newContext(browser);
   const page = await context.newPage();
   await page.goto(url);
   await waitUntilInteractive(page);
