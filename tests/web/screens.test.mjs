@@ -41,14 +41,15 @@ const measure = () => {
   }));
   const texts = [...document.querySelectorAll('#Form1 .control, #menu-bar button')]
     .filter((element) => element.textContent !== '' || element.value)
-    .map((element) => ({ id: element.id, size: parseFloat(getComputedStyle(element).fontSize) }));
+    // The size as drawn: the style's size times the zoom the window is drawn at.
+    .map((element) => ({ id: element.id, size: parseFloat(getComputedStyle(element).fontSize) * element.currentCSSZoom }));
   return {
     viewport: { width: root.clientWidth, height: root.clientHeight },
     scroll: { width: root.scrollWidth, height: root.scrollHeight },
     window: rect(document.getElementById('Form1')),
     upright: root.classList.contains('upright'),
-    scale: Math.max(parseFloat(root.style.getPropertyValue('--px')),
-                    parseFloat(root.style.getPropertyValue('--inputs-px'))),
+    scale: Number(root.style.getPropertyValue('--scale')) *
+      Math.max(1, Number(root.style.getPropertyValue('--inputs-zoom'))),
     targets,
     texts,
   };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window drawn as large as the screen allows. Every place in the style sheet is a
-// layout pixel times --px; this sets --px from the viewport, anew on every resize and
-// rotation. Held sideways, and on any screen wider than tall, the whole window fits
+// The window drawn as large as the screen allows. Every place in the window is in layout
+// pixels and the window is zoomed by --scale; this sets --scale from the viewport, anew
+// on every resize and rotation. Held sideways, and on any screen wider than tall, the whole window fits
 // without scrolling. Held upright with too little width for the window, it is drawn
 // in two blocks one above the other, each as wide as the screen: the inputs (their
 // captions, boxes and switches), larger, then the sheet (its row captions, the cells
@@ -45,10 +45,7 @@ const pageFit = (() => {
   function measure(controls, client, menuHeight) {
     const split = blockSplit(controls);
     const inputs = controls.filter(({ rect: [left] }) => left < split);
-    const root = document.documentElement.style;
-    root.setProperty('--split', split);
     const inputsHeight = blockHeight(inputs) + margin;
-    root.setProperty('--inputs-height', inputsHeight);
     return {
       width: client[2],
       height: client[3],
@@ -106,30 +103,42 @@ const pageFit = (() => {
     return { upright: true, px, inputsPx };
   }
 
-  // Sets the scale now and at every resize, and tells `scaled` each scale it sets;
-  // returns the function that sets it, for a look once the controls are there (a scroll
-  // bar they bring takes viewport width).
-  function fitToScreen(measures, scaled = () => {}) {
+  // Sets the scale now and at every resize; returns the function that sets it, for a
+  // look once the controls are there (a scroll bar they bring takes viewport width).
+  // Only the root's properties change: the window's zoom, the inputs' further zoom held
+  // upright, and the menu bar's and the client area's sizes in layout pixels. The
+  // viewport's size is read before any of them is written, so that reading it costs no
+  // style of the page anew, once its style is up to date.
+  function fitToScreen(measures) {
     const root = document.documentElement;
+    // A property set anew, even to the value it has, restyles the whole window: the look
+    // once the first frame is laid out would do that before the window is first drawn.
+    const set = (name, value) => {
+      if (root.style.getPropertyValue(name) !== String(value)) {
+        root.style.setProperty(name, value);
+      }
+    };
     const apply = () => {
       const fixed = requestedScale();
       const { upright, px, inputsPx } = fixed === null
         ? scalesFor(measures, root.clientWidth, root.clientHeight)
         : { upright: false, px: fixed, inputsPx: fixed };
+      const inputsZoom = inputsPx / px;
       root.classList.toggle('upright', upright);
-      root.style.setProperty('--px', `${px}px`);
-      root.style.setProperty('--inputs-px', `${inputsPx}px`);
+      set('--split', measures.split);
+      set('--inputs-height', measures.inputsHeight);
+      set('--scale', px);
+      set('--inputs-zoom', inputsZoom);
       // A fixed scale draws the menu bar as the desktop does; a fitted one keeps it a
       // touch target.
-      const menuBar = measures.menuHeight * px;
-      root.style.setProperty('--menu-bar', `${fixed === null ? Math.max(menuBar, smallestTarget) : menuBar}px`);
+      const menuBar = fixed === null ? Math.max(measures.menuHeight, smallestTarget / px) : measures.menuHeight;
+      set('--menu-bar', `${menuBar}px`);
       const [clientWidth, clientHeight] = upright
-        ? [Math.max(measures.sheetWidth * px, measures.inputsWidth * inputsPx),
-           measures.height * px + measures.inputsHeight * inputsPx]
-        : [measures.width * px, measures.height * px];
-      root.style.setProperty('--client-w', `${clientWidth}px`);
-      root.style.setProperty('--client-h', `${clientHeight}px`);
-      scaled({ px, inputsPx });
+        ? [Math.max(measures.sheetWidth, measures.inputsWidth * inputsZoom),
+           measures.height + measures.inputsHeight * inputsZoom]
+        : [measures.width, measures.height];
+      set('--client-w', `${clientWidth}px`);
+      set('--client-h', `${clientHeight}px`);
     };
     apply();
     globalThis.addEventListener('resize', apply);

@@ -59,11 +59,12 @@ class Engine {
   }
 }
 
+// In layout pixels, which the window's zoom scales (korvane.css).
 function place(element, [left, top, width, height]) {
-  element.style.setProperty("--left", left);
-  element.style.setProperty("--top", top);
-  element.style.setProperty("--width", width);
-  element.style.setProperty("--height", height);
+  element.style.left = `${left}px`;
+  element.style.top = `${top}px`;
+  element.style.width = `${width}px`;
+  element.style.height = `${height}px`;
 }
 
 // The faces the page brings (korvane.css) for the kinds the layout names: those the
@@ -82,48 +83,30 @@ function pixelSize(points) {
 // The brought face of the face's kind, then the system's face of that kind.
 function setFace(element, face) {
   const brought = bundledFaces[face.kind];
-  element.style.setProperty("--family", brought ? `${JSON.stringify(brought)}, ${face.kind}` : face.kind);
-  element.style.setProperty("--pixels", pixelSize(face.points));
+  element.style.fontFamily = brought ? `${JSON.stringify(brought)}, ${face.kind}` : face.kind;
+  element.style.fontSize = `${pixelSize(face.points)}px`;
 }
 
 // The frames of the boxes and the buttons (korvane.css says why they are written here):
-// each line a shadow, in the style's shades as the style sheet defines them (korvane.css,
-// :root). On screen their lengths are numbers at the scale fit.js set, the inputs' block
-// held upright at its own; on paper they are the style sheet's --one and --two, at the
-// page's scale.
-function frameRules({ px, inputsPx }, { light, face, dark, shadow }) {
-  const frames = (one, two) => {
-    const minus = (length) => `calc(-1 * ${length})`;
-    return {
-      // Sunken: dark and black above and to the left, white and the face below and to
-      // the right, the right and the bottom lines on top at the corners.
-      box: `inset ${minus(one)} 0 ${light}, inset 0 ${minus(one)} ${light}, ` +
-        `inset 0 ${one} ${dark}, inset ${one} 0 ${dark}, inset ${minus(two)} 0 ${face}, ` +
-        `inset 0 ${minus(two)} ${face}, inset 0 ${two} ${shadow}, inset ${two} 0 ${shadow}`,
-      // Raised: white above and to the left, black and dark below and to the right.
-      button: `inset ${minus(one)} 0 ${shadow}, inset 0 ${minus(one)} ${shadow}, ` +
-        `inset 0 ${one} ${light}, inset ${one} 0 ${light}, inset ${minus(two)} 0 ${dark}, ` +
-        `inset 0 ${minus(two)} ${dark}`,
-      // Pressed: the same lines the other way round.
-      pressed: `inset ${one} 0 ${shadow}, inset 0 ${one} ${shadow}, inset 0 ${minus(one)} ${light}, ` +
-        `inset ${minus(one)} 0 ${light}, inset ${two} 0 ${dark}, inset 0 ${two} ${dark}`,
-    };
-  };
-  const atScale = (scale) => frames(`${scale}px`, `${2 * scale}px`);
-  const sheet = atScale(px);
-  const inputs = atScale(inputsPx);
-  const paper = frames("var(--one)", "var(--two)");
-  return `@media screen {
-  .box { box-shadow: ${sheet.box}; }
-  .button { box-shadow: ${sheet.button}; }
-  .button:active { box-shadow: ${sheet.pressed}; }
-  .upright .inputs-block.box { box-shadow: ${inputs.box}; }
-  .upright .inputs-block.button { box-shadow: ${inputs.button}; }
-  .upright .inputs-block.button:active { box-shadow: ${inputs.pressed}; }
-}
-@media print {
-  .box { box-shadow: ${paper.box}; }
-  .button { box-shadow: ${paper.button}; }
+// each line a shadow of one or two layout pixels, which the window's zoom scales, on
+// screen and on paper, in the style's shades as the style sheet defines them
+// (korvane.css, :root).
+function frameRules({ light, face, dark, shadow }) {
+  // Sunken: dark and black above and to the left, white and the face below and to the
+  // right, the right and the bottom lines on top at the corners.
+  const box = `inset -1px 0 ${light}, inset 0 -1px ${light}, inset 0 1px ${dark}, ` +
+    `inset 1px 0 ${dark}, inset -2px 0 ${face}, inset 0 -2px ${face}, inset 0 2px ${shadow}, ` +
+    `inset 2px 0 ${shadow}`;
+  // Raised: white above and to the left, black and dark below and to the right.
+  const button = `inset -1px 0 ${shadow}, inset 0 -1px ${shadow}, inset 0 1px ${light}, ` +
+    `inset 1px 0 ${light}, inset -2px 0 ${dark}, inset 0 -2px ${dark}`;
+  // Pressed: the same lines the other way round.
+  const pressed = `inset 1px 0 ${shadow}, inset 0 1px ${shadow}, inset 0 -1px ${light}, ` +
+    `inset -1px 0 ${light}, inset 2px 0 ${dark}, inset 0 2px ${dark}`;
+  return `.box { box-shadow: ${box}; }
+.button { box-shadow: ${button}; }
+@media screen {
+  .button:active { box-shadow: ${pressed}; }
 }`;
 }
 
@@ -292,7 +275,7 @@ function buildControls(form, engine, blockOf) {
     element.classList.add(blockOf(control));
     place(element, control.rect);
     element.style.zIndex = stacking.get(control.id);
-    element.style.setProperty("--background", control.background);
+    element.style.background = control.background;
     if (control.slot !== undefined) {
       bySlot.set(control.slot, element);
     }
@@ -332,29 +315,31 @@ function buildControls(form, engine, blockOf) {
 // where it was.
 function placeAbout(dialog, about) {
   const root = document.documentElement;
-  const px = parseFloat(root.style.getPropertyValue("--px")) || 1;
+  const px = Number(root.style.getPropertyValue("--scale")) || 1;
   const menuHeight = Number(getComputedStyle(root).getPropertyValue("--menu-height"));
-  const [width, height] = [about.rect[2], about.rect[3] + menuHeight];
+  // With its border of two layout pixels on each side.
+  const [width, height] = [about.rect[2] + 4, about.rect[3] + menuHeight + 4];
   const main = document.getElementById("Form1").getBoundingClientRect();
   const gap = 8 * px;
   const screenWidth = root.clientWidth;
-  const scale = Math.min(px, (screenWidth - 2 * gap - 4) / width);
+  const scale = Math.min(px, (screenWidth - 2 * gap) / width);
   let left = about.place[0] * px;
   let top = about.place[1] * px;
-  if (main.right + gap + width * scale + 4 + gap <= screenWidth) {
+  if (main.right + gap + width * scale + gap <= screenWidth) {
     left = main.right + gap;
     top = main.top;
   }
-  left = Math.max(gap, Math.min(left, screenWidth - gap - width * scale - 4));
-  top = Math.max(0, Math.min(top, root.clientHeight - height * scale - 4));
-  dialog.style.setProperty("--px", `${scale}px`);
+  left = Math.max(gap, Math.min(left, screenWidth - gap - width * scale));
+  top = Math.max(0, Math.min(top, root.clientHeight - height * scale));
+  dialog.style.setProperty("--about-zoom", scale);
   dialog.style.setProperty("--dialog-left", `${left + globalThis.scrollX}px`);
   dialog.style.setProperty("--dialog-top", `${top + globalThis.scrollY}px`);
 }
 
 function buildAbout(about) {
   const dialog = document.getElementById("Form2");
-  place(dialog, about.rect);
+  dialog.style.setProperty("--width", about.rect[2]);
+  dialog.style.setProperty("--height", about.rect[3]);
   dialog.style.setProperty("--background", about.background);
   dialog.style.setProperty("--text", about.colour);
   setFace(dialog, about.face);
@@ -374,9 +359,8 @@ function buildAbout(about) {
   done.className = "control button";
   done.textContent = about.done.caption;
   place(done, about.done.rect);
-  done.style.setProperty("--background", "var(--control-face)");
-  done.style.setProperty("--family", "inherit");
-  done.style.setProperty("--pixels", pixelSize(about.face.points));
+  done.style.background = "var(--control-face)";
+  done.style.fontSize = `${pixelSize(about.face.points)}px`;
   let returnTo = null;
   done.addEventListener("click", () => dialog.close());
   dialog.addEventListener("keydown", (event) => {
@@ -429,7 +413,8 @@ async function start() {
   main.setAttribute("aria-label", form.title);
 
   // The scale is set while the page is still empty, where reading the viewport's size
-  // costs no layout of the controls, which are then laid out once, at that scale.
+  // costs no layout of the controls, which are then laid out once, at that scale; the
+  // frames' rules come after that reading, which would otherwise style the page for them.
   const rootStyle = getComputedStyle(document.documentElement);
   const menuHeight = Number(rootStyle.getPropertyValue("--menu-height"));
   const shade = (name) => rootStyle.getPropertyValue(name).trim();
@@ -439,17 +424,9 @@ async function start() {
     dark: shade("--frame-dark"),
     shadow: shade("--frame-shadow"),
   };
-  const frames = document.head.appendChild(document.createElement("style"));
   const measures = pageFit.measure(form.controls, form.client, menuHeight);
-  // Written only when the scale changed: new rules, even the same ones, restyle every
-  // control, which the look once the first frame is laid out would do before the
-  // window is first drawn.
-  const fit = pageFit.fitToScreen(measures, (scales) => {
-    const rules = frameRules(scales, shades);
-    if (frames.textContent !== rules) {
-      frames.textContent = rules;
-    }
-  });
+  const fit = pageFit.fitToScreen(measures);
+  document.head.appendChild(document.createElement("style")).textContent = frameRules(shades);
   const first = buildControls(form, engine, (control) => pageFit.blockOf(measures, control));
   const showAbout = buildAbout(form.about);
   buildMenu(form, { PRINT: () => globalThis.print(), about: showAbout });
