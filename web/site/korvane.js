@@ -396,11 +396,6 @@ function buildAbout(about) {
 }
 
 async function start() {
-  // The window is built once the engine has compiled, in one task with the engine's
-  // start, rather than before it: the compiled engine reaches this thread in a task of
-  // its own, which a window built meanwhile would hold up, and the browser would draw
-  // that window first, before the task that finds the engine compiled.
-  const engine = new Engine(await engineStarted(await globalThis.korvaneEngineCompiles));
   const form = JSON.parse(document.getElementById("form").textContent);
   const root = document.documentElement.style;
   root.setProperty("--client-width", form.client[2]);
@@ -427,6 +422,12 @@ async function start() {
   const measures = pageFit.measure(form.controls, form.client, menuHeight);
   const fit = pageFit.fitToScreen(measures);
   document.head.appendChild(document.createElement("style")).textContent = frameRules(shades);
+  // The window is built once the engine has compiled, in one task with the engine's
+  // start, rather than before it: the compiled engine reaches this thread in a task of
+  // its own, which a window built meanwhile would hold up, and the browser would draw
+  // that window first, before the task that finds the engine compiled. What comes
+  // before is done while it compiles.
+  const engine = new Engine(await engineStarted(await globalThis.korvaneEngineCompiles));
   const first = buildControls(form, engine, (control) => pageFit.blockOf(measures, control));
   const showAbout = buildAbout(form.about);
   buildMenu(form, { PRINT: () => globalThis.print(), about: showAbout });
