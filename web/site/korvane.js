@@ -223,17 +223,18 @@ function buildControls(form, engine, blockOf) {
   const labels = form.controls.filter((control) => control.kind === "label");
   const focusable = new Map(form.controls.filter((control) => control.kind !== "label").map((control) => [control.id, control]));
   const ordered = [...labels, ...form.tabOrder.map((id) => focusable.get(id))];
+  const labelled = new Set(form.controls.map((control) => control.label));
   for (const control of ordered) {
     let element;
     if (control.kind === "label") {
-      element = document.createElement(form.controls.some((other) => other.label === control.id) ? "label" : "div");
-      element.className = "control label";
+      element = document.createElement(labelled.has(control.id) ? "label" : "div");
+      element.className = `control label ${blockOf(control)}`;
       element.textContent = control.caption;
       element.style.color = control.colour;
     } else if (control.kind === "box") {
       element = document.createElement("input");
       element.type = "text";
-      element.className = "control box";
+      element.className = `control box ${blockOf(control)}`;
       element.autocomplete = "off";
       element.spellcheck = false;
       // The engine reads only a period as the decimal point. A decimal keypad shows the
@@ -243,7 +244,9 @@ function buildControls(form, engine, blockOf) {
       element.setAttribute("autocapitalize", "off");
       element.setAttribute("autocorrect", "off");
       element.maxLength = form.typedLengthLimit;
-      element.value = control.text;
+      // As the box's first text, which sets no caret: the browser would move one to its
+      // end, for every box, and tell the page so.
+      element.defaultValue = control.text;
       if (control.name !== undefined) {
         element.setAttribute("aria-label", control.name);
       }
@@ -262,7 +265,7 @@ function buildControls(form, engine, blockOf) {
     } else {
       element = document.createElement("button");
       element.type = "button";
-      element.className = "control button";
+      element.className = `control button ${blockOf(control)}`;
       element.textContent = control.text;
       element.setAttribute("aria-description", control.description);
       setFace(element, control.face);
@@ -272,7 +275,6 @@ function buildControls(form, engine, blockOf) {
       });
     }
     element.id = control.id;
-    element.classList.add(blockOf(control));
     place(element, control.rect);
     element.style.zIndex = stacking.get(control.id);
     element.style.background = control.background;
