@@ -55,6 +55,19 @@ const measure = () => {
   };
 };
 
+// Held sideways or larger, the whole window is on the screen with nothing to scroll;
+// held upright, nothing to scroll sideways.
+function assertFits(shown, width, height, upright) {
+  assert.equal(shown.upright, upright);
+  assert.ok(shown.scroll.width <= shown.viewport.width, JSON.stringify(shown.scroll));
+  const { left, top, right, bottom } = shown.window;
+  assert.ok(left >= 0 && right <= width, JSON.stringify(shown.window));
+  if (!upright) {
+    assert.ok(shown.scroll.height <= shown.viewport.height, JSON.stringify(shown.scroll));
+    assert.ok(top >= 0 && bottom <= height, JSON.stringify(shown.window));
+  }
+}
+
 // Two controls overlap when they share more than the one layout pixel that neighbouring
 // cells, and the switches with the boxes above and below them, share on the desktop too
 // (at the larger scale of the two blocks held upright).
@@ -79,14 +92,7 @@ for (const [name, width, height, upright, smallestText, smallestTarget] of scree
 
     test(upright ? 'inputs above the sheet, nothing to scroll sideways'
       : 'the whole window on the screen, nothing to scroll', () => {
-      assert.equal(shown.upright, upright);
-      assert.ok(shown.scroll.width <= shown.viewport.width, JSON.stringify(shown.scroll));
-      const { left, top, right, bottom } = shown.window;
-      assert.ok(left >= 0 && right <= width, JSON.stringify(shown.window));
-      if (!upright) {
-        assert.ok(shown.scroll.height <= shown.viewport.height, JSON.stringify(shown.scroll));
-        assert.ok(top >= 0 && bottom <= height, JSON.stringify(shown.window));
-      }
+      assertFits(shown, width, height, upright);
     });
 
     test(`no text smaller than ${smallestText} CSS pixels`, () => {
@@ -140,6 +146,25 @@ test('at the desktop\'s scale the about window opens beside the sheet', async ()
     const about = await page.locator('#Form2').boundingBox();
     assert.ok(about.x >= main.x + main.width, `${JSON.stringify(about)} ${JSON.stringify(main)}`);
     assert.ok(about.x + about.width <= 1280);
+  } finally {
+    await context.close();
+  }
+});
+
+// Turned while open: the window is fitted anew to each way the screen is held, and the
+// text typed before the turn is still there.
+test('a phone turned sideways and back fits the window anew each time', async () => {
+  const context = await fixture.browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true });
+  try {
+    const { page } = await openSheet(context, fixture.site.url);
+    const box = page.locator('[id="Text1(0)"]');
+    await box.fill('39');
+    for (const [width, height, upright] of [[844, 390, false], [390, 844, true], [568, 320, false]]) {
+      await page.setViewportSize({ width, height });
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+      assertFits(await page.evaluate(measure), width, height, upright);
+      assert.equal(await box.inputValue(), '39');
+    }
   } finally {
     await context.close();
   }
