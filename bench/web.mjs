@@ -204,7 +204,9 @@ const [siteDir, nodeModules, loadsText, keystrokesText] = process.argv.slice(2);
 if (siteDir === undefined || nodeModules === undefined || process.argv.length > 6) {
   usage();
 }
-const loads = count(loadsText, 15);
+// A load's time moves by a third from one to the next on a shared machine: the median
+// of 41 moves by a few hundredths of the ratio between runs, that of 15 by a tenth.
+const loads = count(loadsText, 41);
 const measuredKeystrokes = count(keystrokesText, 200);
 
 const site = await serve({ root: siteDir });
