@@ -205,7 +205,7 @@ if (siteDir === undefined || nodeModules === undefined || process.argv.length > 
   usage();
 }
 // A load's time moves by a third from one to the next on a shared machine: the median
-// of 41 moves by a few hundredths of the ratio between runs, that of 15 by a tenth.
+// of 41 moves the ratio by a few hundredths between runs, that of 15 by up to two tenths.
 const loads = count(loadsText, 41);
 const measuredKeystrokes = count(keystrokesText, 200);
 
