@@ -42,7 +42,10 @@ const measure = () => {
   const texts = [...document.querySelectorAll('#Form1 .control, #menu-bar button')]
     .filter((element) => element.textContent !== '' || element.value)
     // The size as drawn: the style's size times the zoom the window is drawn at.
-    .map((element) => ({ id: element.id, size: parseFloat(getComputedStyle(element).fontSize) * element.currentCSSZoom }));
+    .map((element) => ({
+      id: element.id,
+      size: parseFloat(getComputedStyle(element).fontSize) * element.currentCSSZoom,
+    }));
   return {
     viewport: { width: root.clientWidth, height: root.clientHeight },
     scroll: { width: root.scrollWidth, height: root.scrollHeight },

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window drawn as large as the screen allows. Every place in the window is in layout
 // pixels and the window is zoomed by --scale; this sets --scale from the viewport, anew
-// on every resize and rotation. Held sideways, and on any screen wider than tall, the whole window fits
-// without scrolling. Held upright with too little width for the window, it is drawn
-// in two blocks one above the other, each as wide as the screen: the inputs (their
-// captions, boxes and switches), larger, then the sheet (its row captions, the cells
-// and the two CALCULATE buttons) below them. Pinch zoom stays the browser's.
+// on every resize and rotation. Held sideways, and on any screen wider than tall, the
+// whole window fits without scrolling. Held upright with too little width for the
+// window, it is drawn in two blocks one above the other, each as wide as the screen:
+// the inputs (their captions, boxes and switches), larger, then the sheet (its row
+// captions, the cells and the two CALCULATE buttons) below them. Pinch zoom stays the
+// browser's.
 //
 // "?scale=N" on the address draws the window at N pixels a layout pixel instead, as
 // the desktop draws it at N = 1: for comparing the two.
@@ -131,7 +132,9 @@ const pageFit = (() => {
       set('--inputs-zoom', inputsZoom);
       // A fixed scale draws the menu bar as the desktop does; a fitted one keeps it a
       // touch target.
-      const menuBar = fixed === null ? Math.max(measures.menuHeight, smallestTarget / px) : measures.menuHeight;
+      const menuBar = fixed === null
+        ? Math.max(measures.menuHeight, smallestTarget / px)
+        : measures.menuHeight;
       set('--menu-bar', `${menuBar}px`);
       const [clientWidth, clientHeight] = upright
         ? [Math.max(measures.sheetWidth, measures.inputsWidth * inputsZoom),
