@@ -9,7 +9,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { openSheet, servedSiteAndBrowser } from './site.mjs';
+import { box, openSheet, servedSiteAndBrowser, withSheet } from './site.mjs';
 
 const fixture = servedSiteAndBrowser();
 
@@ -156,19 +156,14 @@ test('at the desktop\'s scale the about window opens beside the sheet', async ()
 
 // Turned while open: the window is fitted anew to each way the screen is held, and the
 // text typed before the turn is still there.
-test('a phone turned sideways and back fits the window anew each time', async () => {
-  const context = await fixture.browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true });
-  try {
-    const { page } = await openSheet(context, fixture.site.url);
-    const box = page.locator('[id="Text1(0)"]');
-    await box.fill('39');
+test('a phone turned sideways and back fits the window anew each time', () =>
+  withSheet(fixture, async (page) => {
+    const typed = box(page, 'Text1(0)');
+    await typed.fill('39');
     for (const [width, height, upright] of [[844, 390, false], [390, 844, true], [568, 320, false]]) {
       await page.setViewportSize({ width, height });
       await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
       assertFits(await page.evaluate(measure), width, height, upright);
-      assert.equal(await box.inputValue(), '39');
+      assert.equal(await typed.inputValue(), '39');
     }
-  } finally {
-    await context.close();
-  }
-});
+  }, { viewport: { width: 390, height: 844 }, hasTouch: true }));
